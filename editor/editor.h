@@ -1,0 +1,52 @@
+#pragma once
+// The font editor: its entry, its shared state and the procedures that
+// several of its screens use. Everything lives in namespace ed, beside the
+// editor's own library variants (lib/editor/editor_lib.h).
+#include <cstdint>
+#include <string>
+
+int RunEditor();
+
+namespace ed {
+
+// Editor state shared by all actions.
+extern std::string fontName;    // source font chosen in the font list
+extern std::string fileName;    // target file name typed by the user
+extern std::string fontRecord;
+extern int height, width, spacing;
+extern std::string key, answer;
+extern uint32_t markedRows;     // glyph editor's row markers, bit r = row r
+void ResetEditorState();
+
+// Text helpers (start-up and menu).
+void DrawTextFrame(int colour);
+void PrintAt(int row, int column, const std::string& text, int colour);
+
+// Asks a numeric question until the answer is a number; out-of-range values
+// give `fallback`. Empty answer counts as 0.
+int AskNumber(const std::string& prompt, int low, int high, int fallback);
+
+// Font list picker: "" on Esc or when nothing matches.
+std::string PickFont(const std::string& pattern);
+// All font files: FNT, GL1 and GL2.
+extern const char* const allFontsPattern;
+
+// Font editing screen and glyph editor.
+int EditFont(int fontType, int cellWidth, int height, int width, int spacing, const std::string& font);
+void EditGlyph(int& code, int cellWidth, int height);
+// Writes the file from the editing screen; false when it could not be written
+// (the old file then stays as it was).
+bool SaveFontFromScreen(const std::string& fileName, int cellWidth, int height, int width, int spacing);
+// One German line and a key wait, for an action that could not write or delete.
+void ShowFailure(const std::string& cp437Line);
+
+// Menu actions.
+void ActionNewFixed();      // 1
+void ActionNewVariable();   // 2
+void ActionEdit();          // 3
+void ActionConvert();       // 4
+void ActionTest();          // 5
+void ActionCompare();       // 6
+void ActionDelete();        // 7
+
+}  // namespace ed

@@ -1,0 +1,28 @@
+#pragma once
+// The whole PC: its reset, the host it runs on, and running a program on it.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "machine/host.h"
+
+namespace machine {
+
+struct PcConfig {
+  bool mouseInstalled = true;
+  std::string commandLine;
+  std::filesystem::path currentDirectory = std::filesystem::current_path();
+};
+
+// The start state a DOS prompt leaves: mode 03h, screen clear, cursor top
+// left, empty keyboard buffer, mouse reset state.
+void ResetPc(const PcConfig& config);
+
+void AttachHost(Host* host);   // nullptr: a null host (no input, a fixed clock)
+Host& CurrentHost();
+
+// Resets the PC, attaches `host`, runs `program`, tells the host the program
+// ended. Returns the program's result, or the exit code of a PowerOff.
+int RunProgram(Host& host, const PcConfig& config, const std::function<int()>& program);
+
+}  // namespace machine

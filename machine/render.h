@@ -1,0 +1,20 @@
+#pragma once
+// What the screen shows, as RGB pixels, for every mode: text modes drawn
+// from the character generator and the attribute palette, mode 13h through
+// the DAC, mode 12h through the attribute registers and the DAC.
+#include <cstdint>
+#include <vector>
+
+namespace machine {
+
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> rgb;  // 0x00RRGGBB, row by row
+};
+
+// Text modes: 8 x charHeight pixel cells (640 x 400 for 80x25 at 16 rows,
+// 320 x 400 for 40 columns); 320 x 200; 640 x 480. No pointer.
+void RenderFrame(Frame& out);
+
+}  // namespace machine
