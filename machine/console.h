@@ -41,9 +41,11 @@ std::string LineInput(std::string_view prompt);
 // Prints the names matching a DOS pattern, as a directory listing.
 void ListFiles(std::string_view pattern);
 
-// 640x480 graphics console (mode 12h): colour is the four-plane value.
+// 640x480 graphics console (mode 12h): colour is the four-plane value, set in
+// all four planes whatever the map mask. In mode 13h the same calls write the
+// palette index into the 320x200 buffer; in text modes they do nothing.
 void GraphicsSetPixel(int x, int y, int colour);      // off-screen points dropped
-void GraphicsFillRect(int x1, int y1, int x2, int y2, int colour);
+void GraphicsFillRect(int x1, int y1, int x2, int y2, int colour);  // corners in any order, clipped
 // Attribute palette register `index` shows DAC register `dacIndex`.
 void SetAttributePalette(int index, int dacIndex);
 

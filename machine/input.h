@@ -20,11 +20,17 @@ void MouseGetStatus(int& buttons, int& x, int& y);
 void SetMouseState(int x, int y, int buttons);
 // Host side: whether a mouse driver is present (set before the program starts).
 void SetMouseInstalled(bool installed);
+bool MouseInstalled();
+// The largest virtual coordinates of the current mode (the minimum is 0, 0):
+// x 639 in every mode; y 479 in mode 12h, 199 in mode 13h, 8 * rows - 1 in
+// text modes (199 at 25 rows).
+void MouseVirtualRange(int& maxX, int& maxY);
 
 // Key strings: "" none, one CP437 byte, or "\0" + scan code.
 std::string KeyPoll();            // does not wait
 std::string KeyWait();            // waits for exactly one key, no echo
-// Host side: queue a key; false when the 15-key buffer is full.
+// Host side: queue a key; false when the 15-key buffer is full (or the key
+// is not one byte or 0 + scan code).
 bool PushKey(const std::string& key);
 int KeysWaiting();
 

@@ -70,7 +70,13 @@ void BiosLoadCharSet(const uint8_t* data, int bytesPerChar, int block, int count
 const uint8_t* RomFont8x8();
 const uint8_t* RomFont8x16();
 
-// Default 256-colour VGA palette (6-bit components).
+// Default 256-colour VGA palette (6-bit components): 16 EGA colours, 16
+// greys, 9 hue wheels of 24 colours, 8 black. Mode 13h loads it.
 const std::array<std::array<uint8_t, 3>, 256>& DefaultDac();
+// The DAC a mode set loads. The 16-colour modes (text, 12h) get the 64 EGA
+// colours in registers 0..63 (bits 0..2 blue, green, red at 42, bits 3..5 at
+// 21), which the default attribute palette 0..5, 20, 7, 56..63 picks from;
+// registers 64..255 as in DefaultDac().
+const std::array<std::array<uint8_t, 3>, 256>& DefaultDacForMode(int mode);
 
 }  // namespace machine

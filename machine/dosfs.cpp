@@ -1,0 +1,369 @@
+// DOS file names on the host file system: case-insensitive resolution,
+// directory searches with DOS wildcards, whole-file reads and safe writes.
+#include "machine/dosfs.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "machine/cp437.h"
+#include "machine/internal.h"
+
+namespace machine {
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path& CurrentDirStorage() {
+  static fs::path dir;
+  return dir;
+}
+
+// A host path without "." and ".." parts and without a trailing separator.
+fs::path Normalize(const fs::path& p) {
+  std::error_code ec;
+  fs::path abs = fs::absolute(p, ec);
+  if (ec) abs = p;
+  abs = abs.lexically_normal();
+  if (!abs.has_filename() && abs.has_relative_path()) abs = abs.parent_path();
+  return abs;
+}
+
+uint8_t DosUpperByte(uint8_t c) {
+  if (c >= 'a' && c <= 'z') return uint8_t(c - 'a' + 'A');
+  switch (c) {  // CP437 letters with an upper-case form of their own
+    case 0x81: return 0x9A;  // ü
+    case 0x82: return 0x90;  // é
+    case 0x84: return 0x8E;  // ä
+    case 0x86: return 0x8F;  // å
+    case 0x87: return 0x80;  // ç
+    case 0x91: return 0x92;  // æ
+    case 0x94: return 0x99;  // ö
+    case 0xA4: return 0xA5;  // ñ
+    default: return c;
+  }
+}
+
+std::string DosUpper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = char(DosUpperByte(static_cast<uint8_t>(c)));
+  return out;
+}
+
+// The DOS name a host entry is known by (upper case), "" when DOS cannot name it.
+std::string DosNameOf(const fs::path& entry) {
+  std::string host = entry.filename().string();
+  if (host.find('\\') != std::string::npos) return {};
+  return DosUpper(HostNameToDos(host));
+}
+
+struct DosPath {
+  fs::path start;                  // the directory the name starts from
+  std::vector<std::string> parts;  // CP437 components; the last may be empty
+};
+
+DosPath SplitDosName(std::string_view name) {
+  DosPath out;
+  out.start = CurrentDirectory();
+  if (name.size() >= 2 && name[1] == ':' &&
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+    name.remove_prefix(2);  // one drive: the host file system
+  if (!name.empty() && (name[0] == '\\' || name[0] == '/')) out.start = "/";
+  std::string part;
+  for (char c : name) {
+    if (c == '\\' || c == '/') {
+      if (!part.empty()) out.parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  out.parts.push_back(part);
+  return out;
+}
+
+enum class Kind { File, Directory };
+
+bool IsKind(const fs::path& p, Kind kind) {
+  std::error_code ec;
+  auto st = fs::status(p, ec);
+  if (ec) return false;
+  return kind == Kind::File ? fs::is_regular_file(st) : fs::is_directory(st);
+}
+
+enum class Found { None, One, Several };
+
+// The entry of `dir` that a DOS component names: the exact host name first,
+// else the single entry whose DOS name matches case-insensitively.
+Found FindEntry(const fs::path& dir, const std::string& component, Kind kind, fs::path& out) {
+  fs::path exact = dir / Utf8(component);
+  if (IsKind(exact, kind)) {
+    out = exact;
+    return Found::One;
+  }
+  std::string wanted = DosUpper(component);
+  int matches = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& p = it->path();
+    if (DosNameOf(p) != wanted || !IsKind(p, kind)) continue;
+    if (++matches > 1) return Found::Several;
+    out = p;
+  }
+  return matches == 1 ? Found::One : Found::None;
+}
+
+bool ResolveDirectory(const DosPath& name, fs::path& dir) {
+  dir = name.start;
+  for (size_t i = 0; i + 1 < name.parts.size(); ++i) {
+    const std::string& part = name.parts[i];
+    if (part == ".") continue;
+    if (part == "..") {
+      dir = dir.parent_path();
+      continue;
+    }
+    fs::path next;
+    if (FindEntry(dir, part, Kind::Directory, next) != Found::One) return false;
+    dir = next;
+  }
+  return IsKind(dir, Kind::Directory);
+}
+
+bool IsPlainName(const std::string& last) { return !last.empty() && last != "." && last != ".."; }
+
+// The host path to write a DOS name to: the existing file it names, or a new
+// name in an existing directory. False when it is ambiguous, names a
+// directory, or is no valid new name.
+bool ResolveTarget(std::string_view dosName, fs::path& target) {
+  DosPath name = SplitDosName(dosName);
+  fs::path dir;
+  const std::string& last = name.parts.back();
+  if (!IsPlainName(last) || !ResolveDirectory(name, dir)) return false;
+  switch (FindEntry(dir, last, Kind::File, target)) {
+    case Found::One: return true;
+    case Found::Several: return false;
+    case Found::None: break;
+  }
+  fs::path other;
+  if (FindEntry(dir, last, Kind::Directory, other) != Found::None) return false;
+  if (last.find_first_of("*?") != std::string::npos) return false;
+  target = dir / Utf8(last);
+  return true;
+}
+
+// One field (name or extension) against a DOS pattern field: '*' any run of
+// characters, '?' any one character or none at the end of the field.
+bool MatchField(std::string_view pat, std::string_view name) {
+  if (pat.empty()) return name.empty();
+  if (pat[0] == '*') {
+    while (!pat.empty() && pat[0] == '*') pat.remove_prefix(1);
+    for (size_t k = 0; k <= name.size(); ++k)
+      if (MatchField(pat, name.substr(k))) return true;
+    return false;
+  }
+  if (pat[0] == '?') return MatchField(pat.substr(1), name.empty() ? name : name.substr(1));
+  return !name.empty() && pat[0] == name[0] && MatchField(pat.substr(1), name.substr(1));
+}
+
+void SplitExtension(std::string_view s, std::string_view& base, std::string_view& ext) {
+  size_t dot = s.rfind('.');
+  base = dot == std::string_view::npos ? s : s.substr(0, dot);
+  ext = dot == std::string_view::npos ? std::string_view{} : s.substr(dot + 1);
+}
+
+bool MatchDos(std::string_view pattern, std::string_view name) {
+  std::string_view pb, pe, nb, ne;
+  SplitExtension(pattern, pb, pe);
+  SplitExtension(name, nb, ne);
+  return MatchField(pb, nb) && MatchField(pe, ne);
+}
+
+std::vector<std::string> Search(std::string_view pattern) {
+  std::vector<std::string> out;
+  DosPath name = SplitDosName(pattern);
+  fs::path dir;
+  const std::string& last = name.parts.back();
+  if (!IsPlainName(last) || !ResolveDirectory(name, dir)) return out;
+  std::string wanted = DosUpper(last);
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string dos = DosNameOf(it->path());
+    if (dos.empty() || dos[0] == '.' || !IsKind(it->path(), Kind::File)) continue;
+    if (MatchDos(wanted, dos)) out.push_back(dos);
+  }
+  return out;
+}
+
+// Runs a file operation; a failure the file system throws (memory for a huge
+// file, an odd path) becomes the operation's failure result.
+template <class R, class F>
+R Guarded(R failure, F operation) {
+  try {
+    return operation();
+  } catch (const std::exception&) {
+    return failure;
+  }
+}
+
+std::vector<std::string> searchResults;
+size_t searchNext = 0;
+
+std::optional<std::string> ReadWhole(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return data;
+}
+
+}  // namespace
+
+namespace internal {
+void ResetDirectorySearch() {
+  searchResults.clear();
+  searchNext = 0;
+}
+}  // namespace internal
+
+void SetCurrentDirectory(const fs::path& hostDir) { CurrentDirStorage() = Normalize(hostDir); }
+
+const fs::path& CurrentDirectory() {
+  fs::path& dir = CurrentDirStorage();
+  if (dir.empty()) {
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    dir = ec ? fs::path("/") : Normalize(cwd);
+  }
+  return dir;
+}
+
+std::string HostNameToDos(const std::string& utf8Name) { return Cp437(utf8Name); }
+
+std::string DirFirst(std::string_view pattern) {
+  searchResults = Guarded(std::vector<std::string>{}, [&] { return Search(pattern); });
+  searchNext = 0;
+  return DirNext();
+}
+
+std::string DirNext() {
+  if (searchNext >= searchResults.size()) return {};
+  return searchResults[searchNext++];
+}
+
+std::vector<std::string> DirList(std::string_view pattern) {
+  return Guarded(std::vector<std::string>{}, [&] { return Search(pattern); });
+}
+
+std::optional<fs::path> ResolveExisting(std::string_view dosName) {
+  return Guarded<std::optional<fs::path>>(std::nullopt, [&]() -> std::optional<fs::path> {
+    DosPath name = SplitDosName(dosName);
+    fs::path dir, file;
+    const std::string& last = name.parts.back();
+    if (!IsPlainName(last) || !ResolveDirectory(name, dir)) return std::nullopt;
+    if (FindEntry(dir, last, Kind::File, file) != Found::One) return std::nullopt;
+    return file;
+  });
+}
+
+long FileLength(std::string_view dosName) {
+  auto file = ResolveExisting(dosName);
+  if (!file) return -1;
+  std::error_code ec;
+  auto size = fs::file_size(*file, ec);
+  return ec ? -1 : long(size);
+}
+
+std::optional<std::string> ReadFileBytes(std::string_view dosName, long offset, long maxCount) {
+  if (offset < 0 || maxCount < 0) return std::nullopt;
+  return Guarded<std::optional<std::string>>(std::nullopt, [&]() -> std::optional<std::string> {
+    auto file = ResolveExisting(dosName);
+    if (!file) return std::nullopt;
+    std::error_code ec;
+    auto size = fs::file_size(*file, ec);
+    if (ec) return std::nullopt;
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) return std::nullopt;
+    if (uintmax_t(offset) >= size) return std::string();
+    auto count = std::min<uintmax_t>(uintmax_t(maxCount), size - uintmax_t(offset));
+    std::string data(size_t(count), '\0');
+    in.seekg(offset);
+    in.read(data.data(), std::streamsize(count));
+    data.resize(size_t(in.gcount()));
+    return data;
+  });
+}
+
+bool WriteFileBytes(std::string_view dosName, std::string_view data) {
+  fs::path target;
+  if (!Guarded(false, [&] { return ResolveTarget(dosName, target); })) return false;
+  static unsigned counter = 0;
+  fs::path temp;
+  FILE* out = nullptr;
+  for (int attempt = 0; attempt < 100 && out == nullptr; ++attempt) {
+    std::string unique = std::to_string(getpid()) + "-" + std::to_string(++counter);
+    temp = target.parent_path() / ("." + target.filename().string() + "." + unique + ".tmp");
+    out = std::fopen(temp.c_str(), "wbx");
+    if (out == nullptr && errno != EEXIST) return false;
+  }
+  if (out == nullptr) return false;
+  bool ok = std::fwrite(data.data(), 1, data.size(), out) == data.size();
+  ok = std::fflush(out) == 0 && ok;
+  ok = std::fclose(out) == 0 && ok;
+  std::error_code ec;
+  if (ok) {
+    // The new file keeps the permissions of the one it replaces.
+    auto old = fs::status(target, ec);
+    if (!ec && fs::is_regular_file(old)) fs::permissions(temp, old.permissions(), ec);
+    fs::rename(temp, target, ec);
+    ok = !ec;
+  }
+  if (!ok) fs::remove(temp, ec);
+  return ok;
+}
+
+bool CreateEmptyFile(std::string_view dosName) {
+  if (ResolveExisting(dosName)) return true;
+  fs::path target;
+  if (!Guarded(false, [&] { return ResolveTarget(dosName, target); })) return false;
+  FILE* out = std::fopen(target.c_str(), "wbx");
+  if (out == nullptr) return false;
+  return std::fclose(out) == 0;
+}
+
+bool DeleteFile(std::string_view dosName) {
+  auto file = ResolveExisting(dosName);
+  if (!file) return false;
+  std::error_code ec;
+  return fs::remove(*file, ec) && !ec;
+}
+
+std::optional<std::vector<std::string>> ReadTextLines(std::string_view dosName) {
+  using Lines = std::optional<std::vector<std::string>>;
+  return Guarded<Lines>(std::nullopt, [&]() -> Lines {
+    auto file = ResolveExisting(dosName);
+    if (!file) return std::nullopt;
+    auto data = ReadWhole(*file);
+    if (!data) return std::nullopt;
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < data->size(); ++i) {
+      char c = (*data)[i];
+      if (c == '\n' || c == '\r') {
+        if (c == '\r' && i + 1 < data->size() && (*data)[i + 1] == '\n') ++i;
+        lines.push_back(std::move(line));
+        line.clear();
+      } else {
+        line += c;
+      }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+  });
+}
+
+}  // namespace machine

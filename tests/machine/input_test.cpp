@@ -1,0 +1,119 @@
+#include "machine/input.h"
+
+#include <gtest/gtest.h>
+
+#include "machine/console.h"
+#include "machine/video.h"
+#include "machine_fixture.h"
+#include "test_host.h"
+
+namespace {
+
+using namespace machine;
+
+class InputTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    AttachHost(&host);
+  }
+  void TearDown() override { AttachHost(nullptr); }
+  TestHost host;
+};
+
+TEST_F(InputTest, MouseStatusInVirtualCoordinatesPerMode) {
+  struct Case {
+    int mode;
+    int hostX, hostY;  // what the host reports
+    int x, y;          // what function 03h returns
+  } cases[] = {
+      {0x13, 639, 199, 639, 199}, {0x13, 700, 300, 639, 199}, {0x13, -5, -1, 0, 0},
+      {0x12, 639, 479, 639, 479}, {0x12, 640, 480, 639, 479}, {0x03, 8, 16, 8, 16},
+      {0x03, 639, 250, 639, 199}, {0x01, 639, 199, 639, 199},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at " << c.hostX << "," << c.hostY);
+    SetVideoMode(c.mode);
+    SetMouseState(c.hostX, c.hostY, 5);
+    int buttons = -1, x = -1, y = -1;
+    int readsBefore = host.mouseReads;
+    MouseGetStatus(buttons, x, y);
+    EXPECT_EQ(host.mouseReads, readsBefore + 1);  // the host is asked first
+    EXPECT_EQ(buttons, 5);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+  }
+  // Text rows from a loaded character set widen the vertical range.
+  SetVideoMode(0x03);
+  std::vector<uint8_t> glyphs(256 * 8);
+  BiosLoadCharSet(glyphs.data(), 8, 0, 256, 0);
+  int maxX, maxY;
+  MouseVirtualRange(maxX, maxY);
+  EXPECT_EQ(maxX, 639);
+  EXPECT_EQ(maxY, 399);
+}
+
+TEST_F(InputTest, ShowHideCounter) {
+  EXPECT_EQ(MouseReset(), 0xFFFF);
+  EXPECT_FALSE(MousePointerVisible());
+  MouseShowPointer();
+  EXPECT_TRUE(MousePointerVisible());
+  MouseShowPointer();  // never above 0
+  MouseHidePointer();
+  EXPECT_FALSE(MousePointerVisible());
+  MouseHidePointer();
+  MouseShowPointer();
+  EXPECT_FALSE(MousePointerVisible());  // two hides need two shows
+  MouseShowPointer();
+  EXPECT_TRUE(MousePointerVisible());
+  MouseReset();
+  EXPECT_FALSE(MousePointerVisible());
+}
+
+TEST_F(InputTest, NoMouseDriver) {
+  SetMouseInstalled(false);
+  EXPECT_EQ(MouseReset(), 0);
+  MouseShowPointer();
+  EXPECT_FALSE(MousePointerVisible());
+  SetMouseState(100, 100, 1);
+  int buttons = -1, x = -1, y = -1;
+  MouseGetStatus(buttons, x, y);
+  EXPECT_EQ(buttons, 0);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(host.mouseReads, 0);
+}
+
+TEST_F(InputTest, KeyboardBufferHolds15Keys) {
+  for (int i = 0; i < 15; ++i) EXPECT_TRUE(PushKey(std::string(1, char('a' + i))));
+  EXPECT_FALSE(PushKey("z"));
+  EXPECT_EQ(KeysWaiting(), 15);
+  host.powerOffWhenIdle = false;
+  EXPECT_EQ(KeyPoll(), "a");
+  EXPECT_TRUE(PushKey(std::string("\0;", 2)));
+  EXPECT_FALSE(PushKey(""));
+  EXPECT_FALSE(PushKey("ab"));
+  std::string all;
+  for (std::string k; !(k = KeyPoll()).empty();) all += k;
+  EXPECT_EQ(all, std::string("bcdefghijklmno\0;", 16));
+  EXPECT_EQ(KeyPoll(), "");
+}
+
+TEST_F(InputTest, KeyWaitTakesExactlyOneKeyFromTheHost) {
+  host.keys = {"x", "y"};
+  EXPECT_EQ(KeyWait(), "x");
+  EXPECT_EQ(KeysWaiting(), 0);
+  EXPECT_EQ(KeyWait(), "y");
+  EXPECT_THROW(KeyWait(), PowerOff);
+}
+
+TEST_F(InputTest, ClockWaitAndCommandLine) {
+  host.clock = 36000.4;
+  EXPECT_FLOAT_EQ(Timer(), 36000.4f);
+  WaitMicroseconds(5000);
+  EXPECT_EQ(host.waited, 5000u);
+  SetCommandLine("..\\FONTS\\KRAX16.FNT");
+  EXPECT_EQ(CommandLine(), "..\\FONTS\\KRAX16.FNT");
+}
+
+}  // namespace
