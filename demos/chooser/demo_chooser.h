@@ -1,0 +1,3 @@
+#pragma once
+// The file chooser demonstration: pick a file, print its name.
+int RunDemoChooser();

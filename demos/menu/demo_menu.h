@@ -1,0 +1,3 @@
+#pragma once
+// The widget demonstration: the three widgets in two colour sets.
+int RunDemoMenu();
