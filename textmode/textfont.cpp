@@ -1,0 +1,53 @@
+#include "textmode/textfont.h"
+
+#include <string>
+
+#include "machine/console.h"
+#include "machine/cp437.h"
+#include "machine/input.h"
+#include "textmode/textmode.h"
+
+namespace {
+
+// One line naming the file and what kept it from being loaded.
+std::string FailureLine(const std::string& fileName, const TextFontResult& result) {
+  using machine::Cp437;
+  switch (result.status) {
+    case TextFontStatus::NotFound:
+      return Cp437("Fehler: Schriftdatei ") + fileName +
+             Cp437(" nicht gefunden, der Zeichensatz bleibt unverändert.");
+    case TextFontStatus::Unreadable:
+      return Cp437("Fehler: Schriftdatei ") + fileName +
+             Cp437(" kann nicht gelesen werden, der Zeichensatz bleibt unverändert.");
+    case TextFontStatus::NotWholeSet:
+    case TextFontStatus::Loaded:
+      break;
+  }
+  return Cp437("Fehler: ") + fileName + Cp437(" ist kein ganzer Zeichensatz (") +
+         std::to_string(result.dataLength) +
+         Cp437(" Bytes statt 256 x Höhe 1..32), der Zeichensatz bleibt unverändert.");
+}
+
+}  // namespace
+
+int RunTextfont() {
+  std::string fileName = machine::CommandLine();
+  if (fileName.empty()) fileName = "..\\FONTS\\KRAX16.FNT";
+
+  const TextFontResult result = LoadTextFont(fileName);
+  if (result.status != TextFontStatus::Loaded) {
+    machine::PrintLine(FailureLine(fileName, result));
+    return 1;
+  }
+
+  // No mode set on the way out: the loaded glyphs stay active.
+  machine::Cls();
+  machine::PrintLine(machine::Cp437("Die neue Schriftart wurde aktiviert..."));
+  machine::PrintLine(machine::Cp437("Ein kleiner Service von Ixo/TR..."));
+  machine::PrintLine();
+  machine::PrintLine(
+      machine::Cp437("Leider geht das innerhalb von Quellkit nur mit normalen 16x8 Schriften."));
+  machine::PrintLine(
+      machine::Cp437("Compilieren Sie das Programm, um auch kleinere Schriften zu benutzen!"));
+  return 0;
+}

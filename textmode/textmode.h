@@ -1,0 +1,24 @@
+#pragma once
+// Loading an FNT or GL1 font into the text-mode character generator.
+#include <string>
+
+enum class TextFontStatus {
+  Loaded,       // the character generator holds the new glyphs
+  NotFound,     // no such file: nothing was opened or changed
+  Unreadable,   // the file was found but could not be read
+  NotWholeSet,  // the glyph data is not 256 glyphs of 1..32 rows
+};
+
+struct TextFontResult {
+  TextFontStatus status = TextFontStatus::NotFound;
+  long dataLength = 0;  // bytes of glyph data after the header rule
+};
+
+// Completes a name without any "." to ".FNT" (in the caller's variable).
+// A file whose length is a multiple of 256 is read from its first byte,
+// any other from byte 3 (the GL1 header is skipped, never interpreted).
+// Only a whole character set (256 x height bytes, height 1..32) reaches the
+// BIOS; in every other case the character set and the screen stay as they
+// were. Prints nothing: the callers say what the user sees.
+TextFontResult LoadTextFont(std::string& fileName);
+TextFontResult LoadTextFont(const std::string& fileName);
