@@ -1,0 +1,6 @@
+#include "demos/shapes/demo_shapes.h"
+#include "machine/host/boot.h"
+
+int main(int argc, char** argv) {
+  return machine::BootProgram("demo-shapes", argc, argv, RunDemoShapes);
+}

@@ -1,0 +1,6 @@
+#include "demos/widths/demo_widths.h"
+#include "machine/host/boot.h"
+
+int main(int argc, char** argv) {
+  return machine::BootProgram("demo-widths", argc, argv, RunDemoWidths);
+}
