@@ -4,13 +4,18 @@
 Each CP437 code 1..255 is mapped through Unicode to a glyph of a Linux console
 font (PSF) of the Debian package console-setup-linux:
 
-  8x16: Uni2-VGA16.psf.gz, missing glyphs from FullGreek-VGA16.psf.gz
-  8x8:  Uni2-VGA8.psf.gz
+  8x16: FullGreek-VGA16.psf.gz, missing glyphs from Uni2-VGA16.psf.gz
+  8x8:  FullGreek-VGA8.psf.gz, missing glyphs from Uni2-VGA8.psf.gz
+
+FullGreek comes first: Uni2 maps the double-line box characters, the
+triangles 30/31 and the inverse blocks 8/10 to stand-in glyphs (single
+lines, arrows, solid blocks), FullGreek has their real forms.
 
 The fonts draw codes 16 and 17 (the pointers right and left) as arrows or not
 at all, so both sizes get the solid triangles drawn here.  The 8x8 font has no
 form for codes 158, 169, 236, 239 and 240: 169 is the mirror image of 170, the
-other four are drawn here.  Code 0 is blank.
+other four are drawn here, and so are 224, 226, 233, 234 and 237, which the 8x8
+sources draw like other codes.  Code 0 is blank.
 
 Usage: tools/make_rom_fonts.py [fontdir] [outdir]
 """
@@ -38,6 +43,13 @@ DRAWN_8X8 = {
     236: [0x00, 0x00, 0x6C, 0x92, 0x92, 0x6C, 0x00, 0x00],  # infinity
     239: [0x38, 0x6C, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0x00],  # intersection
     240: [0x00, 0xFC, 0x00, 0xFC, 0x00, 0xFC, 0x00, 0x00],  # identical to
+    # The 8x8 sources draw these like other codes (alpha like sharp s, Gamma,
+    # Theta and Omega like box pieces, phi like the division sign).
+    224: [0x00, 0x00, 0x76, 0xDC, 0xC8, 0xDC, 0x76, 0x00],  # alpha
+    226: [0xFE, 0xC6, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0x00],  # Gamma
+    233: [0x38, 0x6C, 0xC6, 0xFE, 0xC6, 0x6C, 0x38, 0x00],  # Theta
+    234: [0x38, 0x6C, 0xC6, 0xC6, 0x6C, 0x6C, 0xEE, 0x00],  # Omega
+    237: [0x06, 0x0C, 0x7E, 0xDB, 0xDB, 0x7E, 0x60, 0xC0],  # phi
 }
 
 
@@ -119,8 +131,8 @@ def mirror(byte):
 
 
 def main():
-    vga16 = [load_psf(FONT_DIR / "Uni2-VGA16.psf.gz"), load_psf(FONT_DIR / "FullGreek-VGA16.psf.gz")]
-    vga8 = [load_psf(FONT_DIR / "Uni2-VGA8.psf.gz")]
+    vga16 = [load_psf(FONT_DIR / "FullGreek-VGA16.psf.gz"), load_psf(FONT_DIR / "Uni2-VGA16.psf.gz")]
+    vga8 = [load_psf(FONT_DIR / "FullGreek-VGA8.psf.gz"), load_psf(FONT_DIR / "Uni2-VGA8.psf.gz")]
     font16, missing16 = build(vga16, 16, DRAWN_8X16)
     font8, missing8 = build(vga8, 8, DRAWN_8X8)
     if 169 in missing8:  # reversed not sign: the mirror image of code 170

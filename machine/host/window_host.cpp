@@ -1,9 +1,392 @@
-// Placeholder until the SDL2 window host lands.
+// The window host: the PC's picture in an SDL2 window, its keyboard and its
+// mouse. The program polls; the host presents at most every 16 ms while it
+// does and at every wait, and sleeps on SDL's event queue when nothing has
+// happened for a while, so a program that waits for input costs almost no CPU.
 #include "machine/host/hosts.h"
+
+#ifdef GLYPHRA_HAVE_SDL2
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <thread>
+#include <vector>
+
+#include "machine/host/terminal_text.h"
+#include "machine/host/window_input.h"
+#include "machine/host/window_overlay.h"
+#include "machine/input.h"
+#include "machine/render.h"
+#include "machine/video.h"
+
+namespace machine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr auto kPresentInterval = 16ms;
+constexpr auto kIdleAfter = 100ms;  // no input and no new picture for this long: sleep in polls
+constexpr int kSleepSliceMs = 2;
+constexpr size_t kMaxPendingButtons = 16;
+// Exit code when the person closes the window.
+constexpr int kWindowClosedExitCode = 0;
+
+const char* const kChooseHost =
+    "Hosts: window (Fenster), terminal (Textmodi im Terminal), headless (Skript); "
+    "Wahl mit GLYPHRA_HOST=window|terminal|headless.";
+
+// Remembers what the screen showed at the last look, so an unchanged picture
+// is neither rendered nor presented again.
+class PictureWatch {
+ public:
+  bool Changed(const Vga& v) {
+    changed_ = false;
+    offset_ = 0;
+    const int header[] = {v.mode, v.textCols, v.textRows, v.charHeight,
+                          v.cursorVisible, v.cursorRow, v.cursorCol};
+    Take(header, sizeof header);
+    Take(v.dac.data(), sizeof v.dac);
+    Take(v.attribute.data(), sizeof v.attribute);
+    if (v.mode == 0x13) {
+      Take(v.planes[0].data(), 320 * 200);
+    } else if (v.mode == 0x12) {
+      for (const auto& plane : v.planes) Take(plane.data(), 80 * 480);
+    } else {
+      Take(v.cells.data(), v.cells.size() * sizeof(TextCell));
+      Take(v.charGen.data(), v.charGen.size());
+    }
+    if (offset_ != seen_.size()) {
+      seen_.resize(offset_);
+      changed_ = true;
+    }
+    return changed_;
+  }
+
+ private:
+  void Take(const void* data, size_t size) {
+    if (seen_.size() < offset_ + size) {
+      seen_.resize(offset_ + size);
+      changed_ = true;
+    }
+    if (std::memcmp(seen_.data() + offset_, data, size) != 0) {
+      std::memcpy(seen_.data() + offset_, data, size);
+      changed_ = true;
+    }
+    offset_ += size;
+  }
+
+  std::vector<uint8_t> seen_;
+  size_t offset_ = 0;
+  bool changed_ = false;
+};
+
+struct PointerState {
+  bool visible = false;
+  int vx = 0, vy = 0;
+  bool operator==(const PointerState&) const = default;
+};
+
+double LocalSecondsSinceMidnight() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&t, &local);
+  double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(t)).count();
+  if (fraction < 0 || fraction >= 1) fraction = 0;
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+class WindowHost final : public Host {
+ public:
+  WindowHost(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
+    int w, h;
+    SDL_GetWindowSize(window_, &w, &h);
+    windowX_ = w / 2;
+    windowY_ = h / 2;
+    lastCheck_ = lastActivity_ = Clock::now();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+  }
+
+  ~WindowHost() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+  }
+
+  void Poll(PollReason reason) override {
+    const auto now = Clock::now();
+    if (now - lastActivity_ < kIdleAfter) {
+      PumpEvents();
+    } else {
+      // Nothing happened for a while: wait for the next event, a short slice at most.
+      std::this_thread::sleep_for(std::chrono::milliseconds(kSleepSliceMs));
+      PumpEvents();
+    }
+    if (now - lastCheck_ >= kPresentInterval) {
+      lastCheck_ = now;
+      if (PresentIfChanged()) lastActivity_ = now;
+    }
+    if (reason == PollReason::MouseStatus) FeedMouse();
+  }
+
+  void Wait(uint32_t microseconds) override {
+    const auto deadline = Clock::now() + std::chrono::microseconds(microseconds);
+    PumpEvents();
+    PresentIfChanged();
+    lastCheck_ = Clock::now();
+    for (;;) {
+      PumpEvents();
+      const auto left = deadline - Clock::now();
+      if (left <= 0s) break;
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+      if (ms >= 1) {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, int(std::min<long long>(ms, 50)))) HandleEvent(event);
+      } else {
+        std::this_thread::sleep_for(left);
+      }
+    }
+    lastActivity_ = Clock::now();
+  }
+
+  double SecondsSinceMidnight() override { return LocalSecondsSinceMidnight(); }
+
+  void ModeChanged() override { mustPresent_ = true; }
+  void CharSetLoaded() override { mustPresent_ = true; }
+
+  // A DOS screen stays in view after a program ends; the window does not, so
+  // what the text screen shows goes to standard output.
+  void ProgramEnded() override {
+    SDL_HideWindow(window_);
+    WriteTextScreen(GetVga(), stdout);
+  }
+
+ private:
+  void PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) HandleEvent(event);
+  }
+
+  void HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        throw PowerOff(kWindowClosedExitCode, "Fenster geschlossen");
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            throw PowerOff(kWindowClosedExitCode, "Fenster geschlossen");
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (buttons_ != 0) QueueButtons(0);
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+            mustPresent_ = true;
+            lastCheck_ = Clock::time_point{};  // present at the next poll
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN: {
+        Touch();
+        const SDL_Keysym& k = e.key.keysym;
+        if (window::IsFullScreenToggle(k.sym, k.mod)) {
+          if (!e.key.repeat) ToggleFullScreen();
+          break;
+        }
+        std::string key = window::KeyDownToKeyString(k.sym, k.mod);
+        if (!key.empty()) PushKey(key);  // a full buffer drops the key, as the BIOS does
+        break;
+      }
+      case SDL_TEXTINPUT:
+        Touch();
+        for (const std::string& key : window::TextToKeyStrings(e.text.text)) PushKey(key);
+        break;
+      case SDL_MOUSEMOTION:
+        Touch();
+        windowX_ = e.motion.x;
+        windowY_ = e.motion.y;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        Touch();
+        windowX_ = e.button.x;
+        windowY_ = e.button.y;
+        int bit = window::ButtonBit(e.button.button);
+        if (bit != 0) QueueButtons(e.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  void Touch() { lastActivity_ = Clock::now(); }
+
+  // Every change of the buttons reaches at least one status read, even when
+  // a press and its release arrive between two of them.
+  void QueueButtons(int mask) {
+    buttons_ = mask;
+    if (pendingButtons_.size() < kMaxPendingButtons)
+      pendingButtons_.push_back(mask);
+    else
+      pendingButtons_.back() = mask;
+  }
+
+  void PointerInVirtual(int& vx, int& vy) {
+    int w, h, maxX, maxY;
+    SDL_GetWindowSize(window_, &w, &h);
+    MouseVirtualRange(maxX, maxY);
+    window::WindowToVirtual(window::Letterbox(w, h), maxX, maxY, windowX_, windowY_, vx, vy);
+  }
+
+  void FeedMouse() {
+    int mask = buttons_;
+    if (!pendingButtons_.empty()) {
+      mask = pendingButtons_.front();
+      pendingButtons_.pop_front();
+    }
+    int vx, vy;
+    PointerInVirtual(vx, vy);
+    SetMouseState(vx, vy, mask);
+  }
+
+  PointerState Pointer() {
+    PointerState p;
+    p.visible = MousePointerVisible();
+    if (p.visible) PointerInVirtual(p.vx, p.vy);
+    return p;
+  }
+
+  bool PresentIfChanged() {
+    const bool pictureChanged = watch_.Changed(GetVga());
+    const PointerState pointer = Pointer();
+    if (!pictureChanged && !mustPresent_ && pointer == pointerShown_) return false;
+    Present(pointer);
+    return true;
+  }
+
+  void Present(const PointerState& pointer) {
+    const Vga& vga = GetVga();
+    RenderFrame(frame_);
+    if (frame_.width <= 0 || frame_.height <= 0) return;
+    window::DrawTextCursor(frame_, vga);
+    if (pointer.visible) {
+      int maxX, maxY, fx, fy;
+      MouseVirtualRange(maxX, maxY);
+      window::VirtualToFrame(frame_, maxX, maxY, pointer.vx, pointer.vy, fx, fy);
+      window::DrawPointer(frame_, fx, fy);
+    }
+    if (!texture_ || textureW_ != frame_.width || textureH_ != frame_.height) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   frame_.width, frame_.height);
+      textureW_ = frame_.width;
+      textureH_ = frame_.height;
+    }
+    if (!texture_) return;
+    SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), frame_.width * 4);
+    int ow, oh;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const window::Area a = window::Letterbox(ow, oh);
+    const SDL_Rect target{a.x, a.y, a.w, a.h};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+    pointerShown_ = pointer;
+    mustPresent_ = false;
+  }
+
+  void ToggleFullScreen() {
+    fullScreen_ = !fullScreen_;
+    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    mustPresent_ = true;
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  int textureW_ = 0, textureH_ = 0;
+  Frame frame_;
+  PictureWatch watch_;
+  PointerState pointerShown_;
+  bool mustPresent_ = true;
+  bool fullScreen_ = false;
+  Clock::time_point lastCheck_, lastActivity_;
+  int windowX_ = 0, windowY_ = 0;  // the pointer in window pixels
+  int buttons_ = 0;                // as the person holds them now
+  std::deque<int> pendingButtons_; // changes not yet seen by a status read
+};
+
+// Three times 320 x 240 on a common screen; at least twice, at most what fits.
+void InitialSize(int& w, int& h) {
+  int scale = 2;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    scale = std::clamp(std::min(usable.w * 9 / 10 / 320, usable.h * 9 / 10 / 240), 2, 3);
+  w = 320 * scale;
+  h = 240 * scale;
+}
+
+}  // namespace
+
+std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string& error) {
+  // Ctrl+C in the terminal that started the program ends it at once, as it
+  // would without a window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("Kein Fenster möglich (") + SDL_GetError() + "). " + kChooseHost;
+    SDL_Quit();
+    return nullptr;
+  }
+  int w, h;
+  InitialSize(w, h);
+  SDL_Window* window = SDL_CreateWindow(programName.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, w, h,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    error = std::string("Kein Fenster möglich (") + SDL_GetError() + "). " + kChooseHost;
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  // Every request about the window goes out before it shows, so none of
+  // them can undo what a window manager or a person does to it later.
+  SDL_SetWindowMinimumSize(window, 320, 240);
+  SDL_ShowWindow(window);
+  SDL_PumpEvents();
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  return std::make_unique<WindowHost>(window, renderer);
+}
+
+}  // namespace machine
+
+#else  // built without SDL2
 
 namespace machine {
 std::unique_ptr<Host> MakeWindowHost(const std::string&, std::string& error) {
-  error = "Der Fenster-Host ist noch nicht gebaut; GLYPHRA_HOST=headless oder terminal waehlen.";
+  error =
+      "Kein Fenster möglich: ohne SDL2 gebaut. Hosts: terminal (Textmodi im Terminal), headless "
+      "(Skript); Wahl mit GLYPHRA_HOST=terminal|headless.";
   return nullptr;
 }
 }  // namespace machine
+
+#endif

@@ -1,7 +1,10 @@
 #pragma once
 // Runs a program function on the PC with a headless host and a script, in
 // process, for tests. Snapshot commands of the script write their files
-// relative to `dir` unless they name an absolute path.
+// relative to `dir` unless they name an absolute path; `dir` is also the
+// PC's current directory. A script line that cannot be read gives exit
+// code 2 (the program does not run), a switch-off exit code 3; the host's
+// lines (the reason) are in stderrText.
 #include <filesystem>
 #include <string>
 
@@ -11,7 +14,7 @@ struct HeadlessRun {
 };
 
 struct HeadlessOptions {
-  std::string commandLine;
+  std::string commandLine;  // UTF-8, as typed on the host; the PC gets it in CP437
   bool mouse = true;
 };
 

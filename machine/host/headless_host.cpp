@@ -1,0 +1,232 @@
+// The headless host: script steps fed to the PC at its polls, a virtual
+// clock, and the snapshot commands.
+#include "machine/host/headless_host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "machine/host/hosts.h"
+#include "machine/host/snapshot.h"
+#include "machine/host/terminal_text.h"
+#include "machine/input.h"
+#include "machine/render.h"
+#include "machine/video.h"
+
+namespace machine {
+namespace {
+
+std::string ModeName(int mode) {
+  char name[8];
+  std::snprintf(name, sizeof name, "%02Xh", mode & 0xFF);
+  return name;
+}
+
+std::string Where(const script::Step& step) {
+  return "line " + std::to_string(step.line) + " (" + step.source + ")";
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(std::vector<script::Step> steps, HeadlessSettings settings)
+    : steps_(std::move(steps)), settings_(std::move(settings)) {}
+
+bool HeadlessHost::IsMouseStep(const script::Step& step) {
+  using script::StepKind;
+  return step.kind == StepKind::Move || step.kind == StepKind::Press || step.kind == StepKind::Release;
+}
+
+bool HeadlessHost::Consumed(const script::Step& step) const {
+  if (step.kind == script::StepKind::Key) return KeysWaiting() == 0;
+  if (step.kind == script::StepKind::Wait) return clock_ >= waitUntil_;
+  return returned_;
+}
+
+void HeadlessHost::Poll(PollReason reason) {
+  clock_ += kPollMicroseconds;
+
+  if (applied_) {
+    const script::Step& step = steps_[current_];
+    if (IsMouseStep(step) && !returned_ && reason == PollReason::MouseStatus) {
+      returned_ = true;  // the status read after this poll returns it
+      return;
+    }
+    if (!Consumed(step) && !ReleaseLetGo(step, reason)) {
+      if (clock_ - waitingSince_ >= kStuckMicroseconds) {
+        const char* what = step.kind == script::StepKind::Key ? "the program did not read the key"
+                                                              : "the program read no mouse status";
+        SwitchOff(Where(step) + " not consumed after 10 s of virtual time (" + what + "): the PC is switched off");
+      }
+      return;
+    }
+    applied_ = false;
+    ++current_;
+  }
+
+  // Snapshots whose turn has come are taken at once; then one input step applies.
+  while (current_ < steps_.size() && script::IsSnapshot(steps_[current_].kind)) TakeSnapshot(steps_[current_++]);
+  if (current_ < steps_.size()) {
+    Apply(steps_[current_], reason);
+    return;
+  }
+
+  if (!usedUp_) {
+    usedUp_ = true;
+    usedUpAt_ = clock_;
+  } else if (clock_ - usedUpAt_ >= kUsedUpMicroseconds) {
+    SwitchOff("script used up, and the program still polls after 2 s of virtual time: the PC is switched off");
+  }
+}
+
+// A program that has seen a press and then polls the keyboard twice without
+// reading the mouse no longer watches it: the release is the person letting
+// go, and it stays in the driver for whenever the program looks again. Not
+// when a mouse step follows, which would overwrite it unseen.
+bool HeadlessHost::ReleaseLetGo(const script::Step& step, PollReason reason) const {
+  if (step.kind != script::StepKind::Release || reason != PollReason::KeyboardPoll) return false;
+  for (size_t i = current_ + 1; i < steps_.size(); ++i) {
+    if (!script::IsSnapshot(steps_[i].kind)) return !IsMouseStep(steps_[i]);
+  }
+  return true;
+}
+
+void HeadlessHost::Apply(const script::Step& step, PollReason reason) {
+  applied_ = true;
+  returned_ = false;
+  waitingSince_ = clock_;
+  int maxX, maxY;
+  switch (step.kind) {
+    case script::StepKind::Key:
+      PushKey(step.key);
+      break;
+    case script::StepKind::Wait:
+      waitUntil_ = clock_ + step.microseconds;
+      waitingSince_ = waitUntil_;
+      break;
+    case script::StepKind::Move:
+      MouseVirtualRange(maxX, maxY);
+      if (GetVideoMode() == 0x13) {
+        x_ = std::clamp(2 * step.x, 0, maxX);
+      } else {
+        x_ = std::clamp(step.x, 0, maxX);
+      }
+      y_ = std::clamp(step.y, 0, maxY);
+      break;
+    case script::StepKind::Press:
+      buttons_ |= step.button;
+      break;
+    case script::StepKind::Release:
+      buttons_ &= ~step.button;
+      break;
+    default:
+      break;
+  }
+  if (IsMouseStep(step)) {
+    SetMouseState(x_, y_, buttons_);
+    returned_ = reason == PollReason::MouseStatus;
+  }
+}
+
+void HeadlessHost::Wait(uint32_t microseconds) { clock_ += microseconds; }
+
+double HeadlessHost::SecondsSinceMidnight() { return std::fmod(double(clock_) / 1e6, 86400.0); }
+
+void HeadlessHost::ProgramEnded() {
+  for (size_t i = current_; i < steps_.size(); ++i) {
+    if (script::IsSnapshot(steps_[i].kind)) TakeSnapshot(steps_[i]);
+  }
+  current_ = steps_.size();
+  applied_ = false;
+  if (settings_.screenOut != nullptr) {
+    WriteTextScreen(GetVga(), settings_.screenOut);
+    std::fflush(settings_.screenOut);
+  }
+}
+
+void HeadlessHost::TakeSnapshot(const script::Step& step) {
+  std::filesystem::path file(step.file);
+  if (file.is_relative() && !settings_.snapshotDir.empty()) file = settings_.snapshotDir / file;
+
+  const int mode = GetVideoMode();
+  const bool textMode = mode <= 0x03;
+  std::string error;
+  bool written = false;
+  switch (step.kind) {
+    case script::StepKind::Snap: {
+      Frame frame;
+      RenderFrame(frame);
+      written = snapshot::WritePng(file, frame, error);
+      break;
+    }
+    case script::StepKind::Pixels:
+      if (textMode) Report(Where(step) + ": mode " + ModeName(mode) + " is a text mode, the file stays empty");
+      written = snapshot::WriteBytes(file, snapshot::PixelBytes(), error);
+      break;
+    case script::StepKind::Text:
+      if (!textMode) Report(Where(step) + ": mode " + ModeName(mode) + " is a graphics mode, the file stays empty");
+      written = snapshot::WriteBytes(file, snapshot::TextScreen(), error);
+      break;
+    case script::StepKind::Charset:
+      written = snapshot::WriteBytes(file, snapshot::CharsetBytes(), error);
+      break;
+    case script::StepKind::Dac:
+      written = snapshot::WriteBytes(file, snapshot::DacBytes(), error);
+      break;
+    default:
+      return;
+  }
+  if (!written) {
+    snapshotFailed_ = true;
+    Report(Where(step) + ": " + file.string() + ": " + error);
+  }
+}
+
+void HeadlessHost::Report(const std::string& line) {
+  if (settings_.report) {
+    settings_.report(line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+  }
+}
+
+void HeadlessHost::SwitchOff(const std::string& why) {
+  Report(why);
+  throw PowerOff(kSwitchOffExitCode, why);
+}
+
+std::unique_ptr<HeadlessHost> MakeHeadlessHostFromText(std::string_view text, HeadlessSettings settings,
+                                                       std::string& error) {
+  std::vector<script::Step> steps;
+  if (!script::ParseScript(text, steps, error)) return nullptr;
+  return std::make_unique<HeadlessHost>(std::move(steps), std::move(settings));
+}
+
+std::unique_ptr<HeadlessHost> MakeHeadlessHostFromFile(const std::string& scriptPath, HeadlessSettings settings,
+                                                       std::string& error) {
+  std::string text;
+  if (!scriptPath.empty()) {
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(scriptPath, ec)) in.open(scriptPath, std::ios::binary);
+    std::ostringstream contents;
+    if (in.is_open()) contents << in.rdbuf();
+    if (!in.is_open() || in.bad()) {
+      error = "cannot read the script " + scriptPath;
+      return nullptr;
+    }
+    text = contents.str();
+  }
+  std::unique_ptr<HeadlessHost> host = MakeHeadlessHostFromText(text, std::move(settings), error);
+  if (!host && !scriptPath.empty()) error = scriptPath + ": " + error;
+  return host;
+}
+
+std::unique_ptr<Host> MakeHeadlessHost(const std::string& scriptPath, std::string& error) {
+  return MakeHeadlessHostFromFile(scriptPath, HeadlessSettings{}, error);
+}
+
+}  // namespace machine

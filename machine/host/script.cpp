@@ -1,0 +1,318 @@
+// Reads input scripts into steps.
+#include "machine/host/script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "machine/cp437.h"
+
+namespace machine::script {
+namespace {
+
+struct NamedKey {
+  const char* name;
+  std::string key;
+};
+
+std::string Ext(int scanCode) { return std::string(1, '\0') + char(scanCode); }
+
+const std::vector<NamedKey>& KeyNames() {
+  static const std::vector<NamedKey> names = [] {
+    std::vector<NamedKey> n = {
+        {"Enter", "\r"},       {"Esc", "\x1b"},     {"Tab", "\t"},        {"Backspace", "\b"},
+        {"Space", " "},        {"Ins", Ext(82)},    {"Del", Ext(83)},     {"Home", Ext(71)},
+        {"End", Ext(79)},      {"PgUp", Ext(73)},   {"PgDn", Ext(81)},    {"Up", Ext(72)},
+        {"Down", Ext(80)},     {"Left", Ext(75)},   {"Right", Ext(77)},   {"F11", Ext(133)},
+        {"F12", Ext(134)},
+    };
+    static const char* const kF[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
+    for (int i = 0; i < 10; ++i) n.push_back({kF[i], Ext(59 + i)});
+    return n;
+  }();
+  return names;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::vector<std::string_view> Words(std::string_view s) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && IsBlank(s[i])) ++i;
+    size_t start = i;
+    while (i < s.size() && !IsBlank(s[i])) ++i;
+    if (i > start) words.push_back(s.substr(start, i - start));
+  }
+  return words;
+}
+
+// UTF-8 text as code points; nullopt when it is not valid UTF-8.
+std::optional<std::u32string> DecodeUtf8(std::string_view s) {
+  std::u32string out;
+  size_t i = 0;
+  while (i < s.size()) {
+    auto b = uint8_t(s[i]);
+    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0) return std::nullopt;
+    char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+    for (int k = 1; k <= extra; ++k) {
+      if (i + size_t(k) >= s.size()) return std::nullopt;
+      auto c = uint8_t(s[i + size_t(k)]);
+      if ((c & 0xC0) != 0x80) return std::nullopt;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    static const char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    out.push_back(cp);
+    i += size_t(extra) + 1;
+  }
+  return out;
+}
+
+// Each character of UTF-8 `text` as one CP437 key.
+bool TextToKeys(std::string_view text, std::vector<std::string>& keys, std::string& error) {
+  std::optional<std::u32string> points = DecodeUtf8(text);
+  if (!points) {
+    error = "not valid UTF-8";
+    return false;
+  }
+  size_t offset = 0;
+  for (char32_t cp : *points) {
+    int code = UnicodeToCp437(cp);
+    size_t length = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+    if (code < 0) {
+      error = "\"" + std::string(text.substr(offset, length)) + "\" has no CP437 form";
+      return false;
+    }
+    keys.emplace_back(1, char(code));
+    offset += length;
+  }
+  return true;
+}
+
+template <typename T>
+bool ParseNumber(std::string_view word, T& value) {
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return ec == std::errc() && end == word.data() + word.size();
+}
+
+bool ParseButton(std::string_view word, int& button) {
+  if (SameLetters(word, "left")) {
+    button = 1;
+  } else if (SameLetters(word, "right")) {
+    button = 2;
+  } else if (SameLetters(word, "middle")) {
+    button = 4;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ParseCoordinates(std::string_view xWord, std::string_view yWord, int& x, int& y, std::string& error) {
+  if (!ParseNumber(xWord, x) || !ParseNumber(yWord, y) || std::abs(x) > 100000 || std::abs(y) > 100000) {
+    error = "\"" + std::string(xWord) + " " + std::string(yWord) + "\" are no coordinates";
+    return false;
+  }
+  return true;
+}
+
+// `#` at the start of a line or after a blank begins a comment.
+std::string_view WithoutComment(std::string_view line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '#' && (i == 0 || IsBlank(line[i - 1]))) return line.substr(0, i);
+  }
+  return line;
+}
+
+// One script line (comment and blanks removed, not empty) as steps.
+bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& steps, std::string& error) {
+  size_t wordEnd = 0;
+  while (wordEnd < command.size() && !IsBlank(command[wordEnd])) ++wordEnd;
+  const std::string_view word = command.substr(0, wordEnd);
+  // The argument keeps its inner blanks: the text after the single blank that ends the word.
+  const std::string_view argument = wordEnd < command.size() ? command.substr(wordEnd + 1) : std::string_view{};
+  const std::vector<std::string_view> args = Words(argument);
+
+  auto add = [&](StepKind kind) -> Step& {
+    Step step;
+    step.kind = kind;
+    step.line = lineNumber;
+    step.source = std::string(command);
+    steps.push_back(std::move(step));
+    return steps.back();
+  };
+
+  if (SameLetters(word, "key")) {
+    std::optional<std::string> key = KeyFromArgument(Trim(argument), error);
+    if (!key) return false;
+    add(StepKind::Key).key = *key;
+    return true;
+  }
+  if (SameLetters(word, "type") || SameLetters(word, "line")) {
+    const bool isLine = SameLetters(word, "line");
+    if (argument.empty() && !isLine) {
+      error = "type needs a text";
+      return false;
+    }
+    std::vector<std::string> keys;
+    if (!TextToKeys(argument, keys, error)) return false;
+    if (isLine) keys.push_back("\r");
+    for (std::string& key : keys) add(StepKind::Key).key = std::move(key);
+    return true;
+  }
+  if (SameLetters(word, "move")) {
+    if (args.size() != 2) {
+      error = "move needs X and Y";
+      return false;
+    }
+    int x, y;
+    if (!ParseCoordinates(args[0], args[1], x, y, error)) return false;
+    Step& step = add(StepKind::Move);
+    step.x = x;
+    step.y = y;
+    return true;
+  }
+  if (SameLetters(word, "press") || SameLetters(word, "release")) {
+    int button = 1;
+    if (args.size() > 1 || (args.size() == 1 && !ParseButton(args[0], button))) {
+      error = std::string(word) + " takes left, right or middle";
+      return false;
+    }
+    add(SameLetters(word, "press") ? StepKind::Press : StepKind::Release).button = button;
+    return true;
+  }
+  if (SameLetters(word, "click")) {
+    int button = 1;
+    size_t first = 0;
+    if (!args.empty() && ParseButton(args[0], button)) first = 1;
+    const size_t rest = args.size() - first;
+    if (rest != 0 && rest != 2) {
+      error = "click takes [left|right|middle] [X Y]";
+      return false;
+    }
+    if (rest == 2) {
+      int x, y;
+      if (!ParseCoordinates(args[first], args[first + 1], x, y, error)) return false;
+      Step& move = add(StepKind::Move);
+      move.x = x;
+      move.y = y;
+    }
+    add(StepKind::Press).button = button;
+    add(StepKind::Release).button = button;
+    return true;
+  }
+  if (SameLetters(word, "wait")) {
+    double seconds = -1;
+    if (args.size() != 1 || !ParseNumber(args[0], seconds) || !std::isfinite(seconds) || seconds < 0 ||
+        seconds > 86400) {
+      error = "wait needs a number of seconds (0 to 86400)";
+      return false;
+    }
+    add(StepKind::Wait).microseconds = std::llround(seconds * 1e6);
+    return true;
+  }
+  static const std::pair<const char*, StepKind> kSnapshots[] = {
+      {"snap", StepKind::Snap},       {"pixels", StepKind::Pixels}, {"text", StepKind::Text},
+      {"charset", StepKind::Charset}, {"dac", StepKind::Dac},
+  };
+  for (const auto& [name, kind] : kSnapshots) {
+    if (!SameLetters(word, name)) continue;
+    const std::string_view file = Trim(argument);
+    if (file.empty()) {
+      error = std::string(name) + " needs a file name";
+      return false;
+    }
+    add(kind).file = std::string(file);
+    return true;
+  }
+  error = "unknown command \"" + std::string(word) + "\"";
+  return false;
+}
+
+}  // namespace
+
+bool IsSnapshot(StepKind kind) {
+  switch (kind) {
+    case StepKind::Snap:
+    case StepKind::Pixels:
+    case StepKind::Text:
+    case StepKind::Charset:
+    case StepKind::Dac:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::optional<std::string> KeyFromArgument(std::string_view argument, std::string& error) {
+  const std::vector<std::string_view> words = Words(argument);
+  if (words.empty()) {
+    error = "key needs a name";
+    return std::nullopt;
+  }
+  if (words.size() == 2 && (SameLetters(words[0], "code") || SameLetters(words[0], "ext"))) {
+    int n = -1;
+    if (!ParseNumber(words[1], n) || n < 0 || n > 255) {
+      error = std::string(words[0]) + " needs a number 0..255";
+      return std::nullopt;
+    }
+    return SameLetters(words[0], "code") ? std::string(1, char(n)) : Ext(n);
+  }
+  if (words.size() == 1) {
+    std::optional<std::u32string> points = DecodeUtf8(words[0]);
+    if (points && points->size() == 1) {
+      int code = UnicodeToCp437((*points)[0]);
+      if (code < 0) {
+        error = "\"" + std::string(words[0]) + "\" has no CP437 form";
+        return std::nullopt;
+      }
+      return std::string(1, char(code));
+    }
+    for (const NamedKey& named : KeyNames()) {
+      if (SameLetters(words[0], named.name)) return named.key;
+    }
+  }
+  error = "no key named \"" + std::string(argument) + "\"";
+  return std::nullopt;
+}
+
+bool ParseScript(std::string_view text, std::vector<Step>& steps, std::string& error) {
+  steps.clear();
+  int lineNumber = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view command = Trim(WithoutComment(line));
+    if (command.empty()) continue;
+    std::string problem;
+    if (!ParseCommand(command, lineNumber, steps, problem)) {
+      error = "line " + std::to_string(lineNumber) + ": " + problem;
+      steps.clear();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace machine::script

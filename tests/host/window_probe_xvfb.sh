@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The window host under Xvfb with the probe program: its window appears with
+# the program's name and shows the mode 13h picture (a screenshot taken with
+# ImageMagick's import), letterboxed after a resize; a typed "ä" arrives as
+# CP437 132, a click through the letterbox as the driver's virtual
+# coordinates; the program ends normally and its last text screen reaches
+# standard output.
+# Argument: the probe binary. Exit 77 (skipped) only when Xvfb is not installed.
+set -u
+probe=${1:?usage: window_probe_xvfb.sh PROBE_BINARY}
+shot_copy=${2:-}  # where to keep the screenshot (optional)
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- stdout:"; cat "$work/out.txt" 2>/dev/null
+  echo "--- stderr:"; cat "$work/err.txt" 2>/dev/null
+  exit 1
+}
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (Debian package xdotool)"; exit 1; }
+command -v import >/dev/null && command -v identify >/dev/null ||
+  { echo "FAIL: import/identify are missing (Debian package imagemagick)"; exit 1; }
+[ -x "$probe" ] || { echo "FAIL: $probe is not built"; exit 1; }
+
+work=$(mktemp -d)
+app=""
+xvfb=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+display=$(tr -dc 0-9 <"$work/display")
+[ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$display"
+
+GLYPHRA_HOST=window "$probe" >"$work/out.txt" 2>"$work/err.txt" &
+app=$!
+
+wid=""
+for _ in $(seq 100); do
+  kill -0 "$app" 2>/dev/null || fail "the probe ended before its window appeared"
+  wid=$(xdotool search --onlyvisible --name '^glyphra-probe$' 2>/dev/null | head -n1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window titled glyphra-probe"
+
+# Wider than 4:3: bars of 100 pixels left and right of a 960 x 720 picture.
+xdotool windowmove --sync "$wid" 0 0
+xdotool windowsize --sync "$wid" 1160 720
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # WIDTH, HEIGHT
+[ "$WIDTH" -eq 1160 ] && [ "$HEIGHT" -eq 720 ] || fail "window is ${WIDTH}x${HEIGHT}, not 1160x720"
+
+# The probe fills rows 0..7 with colours 32..39 (row 0: DAC 32, pure blue) and
+# row 100 with white. Wait until the resized picture has been presented.
+shot="$work/shot.png"
+expected="1160 720 srgb(0,0,0) srgb(0,0,255) srgb(255,255,255)"
+seen=""
+colours=0
+for _ in $(seq 50); do
+  sleep 0.1
+  import -window "$wid" "$shot" 2>/dev/null || continue
+  seen=$(identify -format '%w %h %[pixel:p{50,360}] %[pixel:p{580,1}] %[pixel:p{300,362}]' "$shot")
+  colours=$(identify -format '%k' "$shot")
+  [ "$seen" = "$expected" ] && [ "$colours" -ge 3 ] && break
+done
+[ -n "$shot_copy" ] && cp "$shot" "$shot_copy"
+[ "$seen" = "$expected" ] || fail "screenshot shows \"$seen\" (size, bar, row 0, row 100), not \"$expected\""
+[ "$colours" -ge 3 ] || fail "screenshot has only $colours colours"
+
+xdotool windowfocus --sync "$wid"
+xdotool key adiaeresis
+sleep 0.3
+# Three quarters across and a quarter down the picture: virtual 480, 50.
+xdotool mousemove --window "$wid" $((100 + 720)) 180
+sleep 0.1
+xdotool click 1
+
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "the probe still runs after the key and the click"
+wait "$app"
+status=$?
+app=""
+[ "$status" -eq 0 ] || fail "exit status $status"
+grep -qx 'Probe: Taste 132, Klick 480,50, Befehlszeile \[\]' "$work/out.txt" ||
+  fail "standard output does not show the key 132 and the click at 480,50"
+echo "PASS: $(cat "$work/out.txt")"
