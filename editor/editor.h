@@ -4,6 +4,7 @@
 // editor's own library variants (lib/editor/editor_lib.h).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 int RunEditor();
 
@@ -26,10 +27,16 @@ void PrintAt(int row, int column, const std::string& text, int colour);
 // give `fallback`. Empty answer counts as 0.
 int AskNumber(const std::string& prompt, int low, int high, int fallback);
 
-// Font list picker: "" on Esc or when nothing matches.
+// Font list picker: "" on Esc or when nothing matches. At most the first 99
+// names (in name order) are listed.
 std::string PickFont(const std::string& pattern);
-// All font files: FNT, GL1 and GL2.
+// All font files: FNT, GL1 and GL2, as DOS patterns separated by ';'.
 extern const char* const allFontsPattern;
+// The names matching any of the ';'-separated DOS patterns, sorted by their
+// character codes, each once.
+std::vector<std::string> MatchingFiles(const std::string& patterns);
+// Lists those names on the console, one to a print zone.
+void ListMatchingFiles(const std::string& patterns);
 
 // Font editing screen and glyph editor.
 int EditFont(int fontType, int cellWidth, int height, int width, int spacing, const std::string& font);

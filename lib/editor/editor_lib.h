@@ -13,6 +13,7 @@ void MouseShow();                  // no mousePresent test
 void MouseHide();
 int MouseStatus();                 // always CX / 2, DX
 void MouseWaitRelease();
+void ResetEditorMouse();           // forgets the last button mask
 // Same geometry as the common widgets, no texts, the editor's colours.
 void VMenuWindow(int x1, int y1, int x2, int y2, int bevel);
 void VMenuButton(int x1, int y1, int x2, int y2, int bevel);

@@ -1,0 +1,145 @@
+// Menu action 4: a copy of a font under a new name, in the file type of that
+// name, with a new height, width and spacing. Every glyph is drawn with the
+// text renderer into a cell of the new size, centred, and read back from the
+// frame buffer row by row, so growing adds blank rows and columns around the
+// glyph and shrinking cuts them off on both sides.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "editor/editor.h"
+#include "lib/editor/editor_lib.h"
+#include "lib/font.h"
+#include "lib/screen.h"
+#include "lib/text.h"
+#include "machine/console.h"
+#include "machine/cp437.h"
+#include "machine/dosfs.h"
+#include "machine/input.h"
+#include "machine/video.h"
+
+namespace ed {
+
+namespace {
+
+// The cell is drawn and read back at (100, 100).
+constexpr int kCellLeft = 100, kCellTop = 100;
+constexpr int kBoxColour = 237;
+constexpr int kInkColour = 15;
+// A GL2 glyph is read back whole: one byte, 8 columns.
+constexpr int kByteColumns = 8;
+// The most rows a font file read by the loader can have.
+constexpr int kMaxFileRows = 31;
+
+const char* const kSaveFailed = "Datei konnte nicht gespeichert werden!";
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string UpperCase(std::string name) {
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name;
+}
+
+// The value kept when an answer is out of range: the font's own value, unless
+// a damaged header gives one that no cell can be made of; that one is brought
+// into the question's range.
+int Kept(int old, int usableLow, int usableHigh, int low, int high) {
+  if (old >= usableLow && old <= usableHigh) return old;
+  return std::clamp(old, low, high);
+}
+
+// The glyph table of the target: each glyph drawn at the offsets and read
+// back through the capture window. `newWidth` becomes 8 after the first glyph
+// of a GL2 source, which is read back whole and not centred horizontally.
+std::string CaptureGlyphs(bool variableSource, bool variableTarget, int newHeight, int newWidth) {
+  // The quotients are cut toward zero: -1.5 gives -1.
+  const int xOffset = kCellLeft + static_cast<int>((newWidth - width) / 2.0);
+  const int yOffset = kCellTop + static_cast<int>((newHeight - height) / 2.0);
+  const uint8_t* screen = machine::SegmentA000();
+  std::string glyphs;
+  glyphs.reserve(256 * static_cast<size_t>(newHeight));
+  for (int code = 0; code < 256; ++code) {
+    FillBox(kCellLeft, kCellTop, newWidth + kCellLeft - 1, newHeight + kCellTop - 1, kBoxColour);
+    const std::string text(1, static_cast<char>(code));
+    if (variableSource) {
+      DrawTextProp(kCellLeft, yOffset, kInkColour, text, fontRecord);
+      newWidth = kByteColumns;
+    } else {
+      DrawText(xOffset, yOffset, kInkColour, text, fontRecord);
+    }
+    for (int y = kCellTop; y < newHeight + kCellTop; ++y) {
+      uint8_t row = 0;
+      for (int i = 0; i < newWidth && i < kByteColumns; ++i) {
+        if (screen[320 * y + kCellLeft + i] == kInkColour) row |= variableTarget ? (1u << i) : (0x80u >> i);
+      }
+      glyphs += static_cast<char>(row);
+    }
+  }
+  return glyphs;
+}
+
+}  // namespace
+
+void ActionConvert() {
+  using machine::Cp437;
+  fontName = PickFont(allFontsPattern);
+  if (fontName.empty()) return;
+  DrawTextFrame(12);
+  machine::PrintLine("Die Schrift " + fontName + " wird jetzt umgewandelt.");
+  machine::PrintLine("Bei Konvertierung zwischen den Formaten bitte mit Endung eingeben.");
+
+  fileName = machine::LineInput("Neuer Dateiname: ");
+  if (fileName.empty()) return;
+  if (fileName.find('.') == std::string::npos) {
+    fileName += fontName.substr(fontName.size() < 4 ? 0 : fontName.size() - 4);  // the same type
+  } else {
+    fileName = UpperCase(fileName);
+  }
+  // Converting in place is allowed: the source is read whole before the
+  // target is written.
+  if (machine::FileLength(fileName) >= 0) {
+    machine::PrintLine(Cp437("Soll diese Datei wirklich überschrieben werden? (j/N)"));
+    answer = machine::KeyWait();
+    if (answer != "j") return;
+  }
+
+  fontRecord = LoadFont(fontName);
+  height = FontByte(fontRecord, 1);
+  width = FontByte(fontRecord, 2);
+  spacing = FontByte(fontRecord, 3);
+  const bool variableSource = EndsWith(fontName, "2");
+  machine::PrintLine(Cp437("Höhe der Buchstaben:") + machine::FormatInt(height));
+  machine::PrintLine((variableSource ? "Breite des Leerzeichens:" : "Breite der Buchstaben:") + machine::FormatInt(width));
+  machine::PrintLine("Platz zwischen den Buchstaben:" + machine::FormatInt(spacing));
+
+  const int newHeight = AskNumber(Cp437("neue Höhe: "), 3, 20, Kept(height, 1, kMaxFileRows, 3, 20));
+  int newWidth = kByteColumns;
+  int newSpacing = 1;  // a raw FNT file stands for spacing 1
+  if (!EndsWith(fileName, "FNT")) {
+    // A GL2 source's width is its space width, which only goes to the header.
+    const int keptWidth = variableSource ? width : Kept(width, 1, kByteColumns, 2, 8);
+    newWidth = AskNumber("neue Breite: ", 2, 8, keptWidth);
+    newSpacing = AskNumber("neuer Platz: ", 0, 10, spacing);
+  }
+
+  machine::PrintLine();
+  machine::PrintLine(Cp437("Konvertierung läuft..."));
+  SetScreen(13);
+  std::string output;
+  if (fileName.find(".FNT") == std::string::npos) {
+    output += static_cast<char>(newHeight);
+    output += static_cast<char>(newWidth);
+    output += static_cast<char>(newSpacing);
+  }
+  output += CaptureGlyphs(variableSource, EndsWith(fileName, "2"), newHeight, newWidth);
+
+  // Written whole through a temporary file, so a failed write keeps the old file.
+  if (!machine::WriteFileBytes(fileName, output)) ShowFailure(Cp437(kSaveFailed));
+  fontRecord.clear();
+}
+
+}  // namespace ed

@@ -1,0 +1,143 @@
+// Menu actions 1, 2 and 3: a new fixed-width font, a new variable-width font,
+// and editing an existing font. Each settles the target name and the header
+// values, shows the font on the editing screen and saves what it shows.
+#include <string>
+
+#include "editor/editor.h"
+#include "lib/editor/editor_lib.h"
+#include "lib/font.h"
+#include "machine/console.h"
+#include "machine/cp437.h"
+#include "machine/dosfs.h"
+#include "machine/input.h"
+
+namespace ed {
+
+namespace {
+
+constexpr int kFixed = 1, kVariable = 2;
+constexpr int kVariableCellWidth = 8;
+// What the editing screen can hold apart: cells of at most 8 x 20 pixels.
+constexpr int kMaxHeight = 20, kMaxCellWidth = 8;
+
+const char* const kNamePrompt = "Geben Sie einen neuen Dateinamen ein: ";
+const char* const kExistingFiles = "Diese Dateien existieren bereits.";
+const char* const kHeightPrompt = "Höhe der Buchstaben           (3 bis 20): ";
+const char* const kWidthPrompt = "Breite der Buchstaben          (2 bis 8): ";
+const char* const kSpaceWidthPrompt = "Breite des Leerzeichens       (1 bis 20): ";
+const char* const kSpacingPrompt = "Platz zwischen den Buchstaben (0 bis 10): ";
+const char* const kSaveFailed = "Datei konnte nicht gespeichert werden!";
+const char* const kDoesNotFit = "Diese Schrift passt nicht in den Editor (bis 20 hoch, bis 8 breit).";
+
+bool HasDot(const std::string& name) { return name.find('.') != std::string::npos; }
+
+std::string UpperCase(std::string name) {
+  for (char& c : name) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return name;
+}
+
+bool FileExists(const std::string& name) { return machine::FileLength(name) >= 0; }
+
+// A one-key question: the text on its own line, then one key without echo.
+std::string AskKey(const char* question) {
+  machine::PrintLine(machine::Cp437(question));
+  return machine::KeyWait();
+}
+
+// Header, then 256 blank glyphs.
+std::string BlankFontRecord(int glyphHeight, int glyphWidth, int glyphSpacing) {
+  std::string record{static_cast<char>(glyphHeight), static_cast<char>(glyphWidth), static_cast<char>(glyphSpacing)};
+  record.append(static_cast<size_t>(256 * glyphHeight), '\0');
+  return record;
+}
+
+// Lists the existing files of `patterns`, if there are any.
+void ShowExistingFiles(const std::string& patterns) {
+  if (MatchingFiles(patterns).empty()) return;
+  ListMatchingFiles(patterns);
+  machine::PrintLine();
+  machine::PrintLine(machine::Cp437(kExistingFiles));
+}
+
+// Shows the font on the editing screen and, when the user chose to save,
+// writes what the screen shows.
+void EditAndSave(int fontType, int cellWidth) {
+  if (EditFont(fontType, cellWidth, height, width, spacing, fontRecord) == 0) return;
+  if (!SaveFontFromScreen(fileName, cellWidth, height, width, spacing)) ShowFailure(machine::Cp437(kSaveFailed));
+}
+
+}  // namespace
+
+void ActionNewFixed() {
+  DrawTextFrame(10);
+  ShowExistingFiles(allFontsPattern);
+  fileName = machine::LineInput(machine::Cp437(kNamePrompt));
+  if (fileName.empty()) return;
+  if (HasDot(fileName)) {
+    fileName = UpperCase(fileName);
+  } else {
+    answer = AskKey("Soll diese Schrift im Binärformat FNT gespeichert werden? (J/n)");
+    fileName += answer == "n" ? ".GL1" : ".FNT";
+  }
+  if (FileExists(fileName)) {
+    answer = AskKey("Soll die bereits existierende Datei überschrieben werden? (j/N)");
+    if (answer != "j") return;
+  }
+  height = AskNumber(machine::Cp437(kHeightPrompt), 3, 20, 16);
+  if (fileName.find(".FNT") != std::string::npos) {
+    width = 8;
+    spacing = 1;
+  } else {
+    width = AskNumber(machine::Cp437(kWidthPrompt), 2, 8, 8);
+    spacing = AskNumber(machine::Cp437(kSpacingPrompt), 0, 10, 1);
+  }
+  fontRecord = BlankFontRecord(height, width, spacing);
+  EditAndSave(kFixed, width);
+}
+
+void ActionNewVariable() {
+  DrawTextFrame(10);
+  ShowExistingFiles("*.GL2");
+  fileName = machine::LineInput(machine::Cp437(kNamePrompt));
+  if (fileName.empty()) return;
+  if (!HasDot(fileName)) fileName += ".GL2";
+  if (FileExists(fileName)) {
+    answer = AskKey("Soll diese Datei überschrieben werden? (j/N)");
+    if (answer != "j") return;
+  }
+  height = AskNumber(machine::Cp437(kHeightPrompt), 3, 20, 16);
+  width = AskNumber(machine::Cp437(kSpaceWidthPrompt), 1, 20, 3);
+  spacing = AskNumber(machine::Cp437(kSpacingPrompt), 0, 10, 1);
+  fontRecord = BlankFontRecord(height, width, spacing);
+  EditAndSave(kVariable, kVariableCellWidth);
+}
+
+void ActionEdit() {
+  fontName = PickFont(allFontsPattern);
+  if (fontName.empty()) return;
+  fileName = machine::LineInput(machine::Cp437("Neuer Dateiname oder Enter: "));
+  if (fileName.empty()) fileName = fontName;
+  if (!HasDot(fileName)) fileName += fontName.substr(fontName.size() < 4 ? 0 : fontName.size() - 4);
+  fontRecord = LoadFont(fontName);
+  height = FontByte(fontRecord, 1);
+  width = FontByte(fontRecord, 2);
+  spacing = FontByte(fontRecord, 3);
+  const bool variable = fontName.back() == '2';
+  // Taller or wider cells would overlap on the editing screen; a damaged
+  // header could give no rows at all.
+  const bool fits = height >= 1 && height <= kMaxHeight && spacing >= 0 &&
+                    (variable || (width >= 1 && width <= kMaxCellWidth));
+  if (!fits) {
+    ShowFailure(machine::Cp437(kDoesNotFit));
+    return;
+  }
+  if (variable) {
+    EditAndSave(kVariable, kVariableCellWidth);
+  } else {
+    EditAndSave(kFixed, width);
+  }
+}
+
+}  // namespace ed

@@ -1,0 +1,141 @@
+// The glyph editor: one glyph cell of the editing screen magnified on a grid
+// of squares, with a 1:1 preview and row markers, painted with the mouse.
+// Closing either writes the grid back into the cell or drops it; the rest of
+// the screen is restored as it was.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "lib/editor/editor_lib.h"
+#include "lib/mouse.h"
+#include "lib/screen.h"
+#include "machine/input.h"
+#include "machine/video.h"
+
+namespace ed {
+
+namespace {
+
+constexpr int kSetColour = 15;
+constexpr int kClearColour = 237;
+constexpr int kMarkedColour = 9;
+constexpr int kUnmarkedColour = 104;
+constexpr int kTextColour = 15;
+constexpr int kMarkerRows = 20;
+constexpr int kScreenBytes = 64000;
+constexpr int kHalfScreen = 32000;
+
+constexpr char kEsc = 27, kEnter = 13;
+constexpr char kF2 = 60, kF10 = 68, kDel = 83;
+
+// Square (c, r) of the grid and its pixel in the preview.
+int SquareX(int c) { return 106 + 9 * c; }
+int SquareY(int r) { return 11 + 9 * r; }
+
+void PaintSquare(int c, int r, int colour) {
+  FillBox(SquareX(c), SquareY(r), SquareX(c) + 7, SquareY(r) + 7, colour);
+  PutPixel(208 + c, 17 + r, colour);
+}
+
+void DrawMarker(int r) {
+  int colour = (markedRows >> r) & 1 ? kMarkedColour : kUnmarkedColour;
+  FillBox(190, SquareY(r), 195, SquareY(r) + 7, colour);
+}
+
+// Frame-buffer byte of (x, y), or 0 off the screen.
+int ScreenPixel(int x, int y) {
+  int offset = 320 * y + x;
+  return (x >= 0 && x < 320 && offset >= 0 && offset < kScreenBytes) ? machine::SegmentA000()[offset] : 0;
+}
+
+bool IsExtended(const std::string& key, char scan) { return key == std::string{'\0', scan}; }
+
+}  // namespace
+
+void EditGlyph(int& code, int cellWidth, int height) {
+  uint8_t* screen = machine::SegmentA000();
+  const std::string savedTop(reinterpret_cast<const char*>(screen), kHalfScreen);
+  const std::string savedBottom(reinterpret_cast<const char*>(screen) + kHalfScreen, kHalfScreen);
+  const int x0 = 3 + 9 * (code % 35), y0 = 3 + 21 * (code / 35);
+
+  // Row bits, index 1..height: bit c set when column c of the row is set.
+  std::vector<uint8_t> rowBits(static_cast<size_t>(std::max(height, 0)) + 1, 0);
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < cellWidth; ++c) {
+      if (ScreenPixel(x0 + c, y0 + r) == kSetColour) rowBits[r + 1] |= static_cast<uint8_t>(1u << c);
+    }
+  }
+
+  VMenuWindow(98, 4, 229, 196, 2);
+  VMenuTief(202, 11, 221, height + 22, 1);
+  VMenuTief(202, 170, 221, 189, 1);
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < cellWidth; ++c) PaintSquare(c, r, (rowBits[r + 1] >> c) & 1 ? kSetColour : kClearColour);
+    if (r < kMarkerRows) DrawMarker(r);
+  }
+  PrintAt(19, 26, "ASC", kTextColour);
+  PrintAt(20, 26, std::to_string(code), kTextColour);
+  if (code != 7) PrintAt(23, 27, std::string(1, static_cast<char>(code)), kTextColour);
+  MouseWaitRelease();  // the click that opened the editor paints nothing
+
+  bool keep = false;
+  for (;;) {
+    MouseShow();
+    std::string key;
+    int buttons = 0;
+    do {
+      key = machine::KeyPoll();
+      buttons = MouseStatus();
+    } while (key.empty() && buttons == 0);
+    MouseHide();
+
+    if (!key.empty()) {
+      if (key == std::string(1, kEsc) || IsExtended(key, kF10)) break;
+      if (key == std::string(1, kEnter) || IsExtended(key, kF2)) {
+        keep = true;
+        break;
+      }
+      if (IsExtended(key, kDel)) {
+        for (int r = 0; r < height; ++r) {
+          for (int c = 0; c < cellWidth; ++c) FillBox(SquareX(c), SquareY(r), SquareX(c) + 7, SquareY(r) + 7, kClearColour);
+        }
+        FillBox(208, 17, 215, height + 16, kClearColour);
+      }
+      continue;
+    }
+
+    const int x = mouseX, y = mouseY;
+    if (x >= 189 && x <= 196) {
+      int r = std::clamp((y - 11) / 9, 0, kMarkerRows - 1);
+      markedRows ^= 1u << r;
+      DrawMarker(r);
+      MouseWaitRelease();  // one click flips the row once
+    } else if (x >= 103 && x <= 179) {
+      int c = std::clamp((x - 106) / 9, 0, std::max(cellWidth - 1, 0));
+      int r = std::clamp((y - 11) / 9, 0, std::max(height - 1, 0));
+      PaintSquare(c, r, buttons == 1 ? kSetColour : kClearColour);
+    } else if (x < 85 || x > 229) {
+      keep = true;
+      break;
+    }
+  }
+
+  if (keep) {
+    for (int r = 0; r < height; ++r) {
+      rowBits[r + 1] = 0;
+      for (int c = 0; c < cellWidth; ++c) {
+        if (ScreenPixel(SquareX(c), SquareY(r)) == kSetColour) rowBits[r + 1] |= static_cast<uint8_t>(1u << c);
+      }
+    }
+  }
+  std::copy(savedTop.begin(), savedTop.end(), screen);
+  std::copy(savedBottom.begin(), savedBottom.end(), screen + kHalfScreen);
+  if (!keep) return;
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < cellWidth; ++c) PutPixel(x0 + c, y0 + r, (rowBits[r + 1] >> c) & 1 ? kSetColour : kClearColour);
+  }
+}
+
+}  // namespace ed

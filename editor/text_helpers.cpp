@@ -1,0 +1,82 @@
+// Output and question helpers that all editor screens share: the text frame
+// with its window, BIOS text at a character position, numeric questions and
+// the one-line failure notice.
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "editor/editor.h"
+#include "machine/console.h"
+#include "machine/input.h"
+#include "machine/video.h"
+
+namespace ed {
+
+namespace {
+
+constexpr char kBoxHorizontal = '\xC4';  // ─
+constexpr char kBoxVertical = '\xB3';    // │
+constexpr int kFailureColour = 12;       // light red
+
+// The number an answer stands for: empty is 0; nullopt when it is no number.
+std::optional<double> ParseNumber(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return 0.0;
+  std::string number = text.substr(first, text.find_last_not_of(' ') - first + 1);
+  if (number.find_first_not_of("+-.0123456789eE") != std::string::npos) return std::nullopt;
+  if (number.find_first_of("0123456789") == std::string::npos) return std::nullopt;
+  char* end = nullptr;
+  double value = std::strtod(number.c_str(), &end);
+  if (*end != '\0') return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+void PrintAt(int row, int column, const std::string& text, int colour) {
+  machine::BiosWriteString(row - 1, column - 1, static_cast<uint8_t>(colour), text);
+}
+
+void DrawTextFrame(int colour) {
+  machine::ResetWindow();
+  machine::Color(colour, 0);
+  const std::string rule(78, kBoxHorizontal);
+  machine::Locate(1, 1);
+  machine::Print("\xDA" + rule + "\xBF");  // ┌ ┐
+  const std::string side = kBoxVertical + std::string(78, ' ') + kBoxVertical;
+  for (int row = 2; row <= 24; ++row) {
+    machine::Locate(row, 1);
+    machine::Print(side);
+  }
+  machine::Locate(25, 1);
+  machine::Print("\xC0" + rule + "\xD9");  // └ ┘
+  machine::SetWindow(3, 23, 4, 78);
+}
+
+int AskNumber(const std::string& prompt, int low, int high, int fallback) {
+  std::optional<double> value;
+  while (!(value = ParseNumber(machine::LineInput(prompt)))) {
+    // Not a number at all: the question is asked again.
+  }
+  double rounded = std::nearbyint(*value);  // halves go to the even neighbour
+  if (rounded < low || rounded > high) return fallback;
+  return static_cast<int>(rounded);
+}
+
+void ShowFailure(const std::string& cp437Line) {
+  if ((machine::GetVideoMode() & 0xFF) == 0x13) {
+    // On the graphics screen: centred on the middle row of the BIOS grid.
+    int column = 1 + (40 - static_cast<int>(cp437Line.size())) / 2;
+    PrintAt(13, column < 1 ? 1 : column, cp437Line, kFailureColour);
+  } else {
+    int foreground = machine::ForegroundColor();
+    if (machine::CursorCol() != 1) machine::PrintLine();
+    machine::Color(kFailureColour);
+    machine::Print(cp437Line);
+    machine::Color(foreground);
+  }
+  machine::KeyWait();
+}
+
+}  // namespace ed

@@ -1,0 +1,99 @@
+#pragma once
+// Helpers for the editor tests: font fixtures, host files found by their DOS
+// name, and reading the editor's screens from pixel dumps.
+#include <cctype>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "machine/video.h"
+#include "tests/support/headless_run.h"
+
+namespace edtest {
+
+namespace fs = std::filesystem;
+
+// A snapshot right after a key is taken at the program's next poll, which can
+// come before the program has acted on the key; a short wait lets it act.
+inline const std::string kSettle = "wait 0.01\n";
+
+// Header, then 256 blank glyphs.
+inline std::string Record(int height, int width, int spacing) {
+  std::string record(3 + 256 * static_cast<size_t>(height), '\0');
+  record[0] = static_cast<char>(height);
+  record[1] = static_cast<char>(width);
+  record[2] = static_cast<char>(spacing);
+  return record;
+}
+
+inline void SetRow(std::string& record, int code, int row, uint8_t bits) {
+  const int height = static_cast<unsigned char>(record[0]);
+  record[3 + static_cast<size_t>(code * height + row)] = static_cast<char>(bits);
+}
+
+inline std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The host file that a DOS name in `dir` stands for (names match without case).
+inline fs::path FindFile(const fs::path& dir, const std::string& dosName) {
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (Upper(entry.path().filename().string()) == Upper(dosName)) return entry.path();
+  }
+  return {};
+}
+
+inline std::string ReadDosFile(const fs::path& dir, const std::string& dosName) {
+  fs::path file = FindFile(dir, dosName);
+  return file.empty() ? std::string() : ReadBytes(file);
+}
+
+// Top left pixel of the editing screen's cell of glyph `code`.
+inline int CellX(int code) { return 3 + 9 * (code % 35); }
+inline int CellY(int code) { return 3 + 21 * (code / 35); }
+
+// A 320x200 screen, one palette index a byte.
+struct Screen {
+  std::string bytes;
+  int At(int x, int y) const { return static_cast<unsigned char>(bytes.at(static_cast<size_t>(320 * y + x))); }
+  bool Valid() const { return bytes.size() == 64000; }
+};
+
+inline Screen LiveScreen() {
+  return Screen{std::string(reinterpret_cast<const char*>(machine::SegmentA000()), 64000)};
+}
+
+inline Screen LoadScreen(const fs::path& file) { return Screen{ReadBytes(file)}; }
+
+// Whether the 8x8 BIOS characters of `cp437` stand at text row/column
+// (1-based, as PrintAt counts) in `colour`, their clear pixels in 0.
+inline bool ShowsText(const Screen& screen, int row, int column, const std::string& cp437, int colour) {
+  const uint8_t* rom = machine::RomFont8x8();
+  for (size_t i = 0; i < cp437.size(); ++i) {
+    const int x0 = 8 * (column - 1 + static_cast<int>(i)), y0 = 8 * (row - 1);
+    const uint8_t* glyph = rom + 8 * static_cast<unsigned char>(cp437[i]);
+    for (int r = 0; r < 8; ++r) {
+      for (int c = 0; c < 8; ++c) {
+        int expected = (glyph[r] >> (7 - c)) & 1 ? colour : 0;
+        if (screen.At(x0 + c, y0 + r) != expected) return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The text cells of one row of the 80x25 screen as CP437 bytes.
+inline std::string TextRow(int row) {
+  const machine::Vga& vga = machine::GetVga();
+  std::string text;
+  for (int c = 0; c < vga.textCols; ++c) text += static_cast<char>(vga.cells[static_cast<size_t>((row - 1) * vga.textCols + c)].ch);
+  return text;
+}
+
+inline uint8_t TextAttr(int row, int column) {
+  const machine::Vga& vga = machine::GetVga();
+  return vga.cells[static_cast<size_t>((row - 1) * vga.textCols + column - 1)].attr;
+}
+
+}  // namespace edtest
