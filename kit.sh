@@ -3,7 +3,8 @@
 # builds the kit, and runs its tests or one of its programs.
 #
 #   ./kit.sh test                 build everything and run all tests
-#   ./kit.sh run PROGRAM [ARGS]   build PROGRAM and run it (editor: in my-fonts/)
+#   ./kit.sh run PROGRAM [ARGS]   build PROGRAM and run it (editor: in my-fonts/,
+#                                 the others in demos/, beside FONTS/)
 #
 # GLYPHRA_BUILD (default build/) and GLYPHRA_JOBS (default: all cores)
 # choose the build directory and the parallel jobs.
@@ -100,7 +101,9 @@ run_program() {
     fi
     cd "$root/my-fonts"
   else
-    cd "$root"
+    # The other programs look for the kit's fonts in ..\FONTS\ and FONTS\;
+    # demos/ lies beside FONTS/ and holds the viewer's sample text.
+    cd "$root/demos"
   fi
   exec "$binary" "$@"
 }

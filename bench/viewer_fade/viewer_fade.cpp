@@ -91,7 +91,7 @@ int main() {
   std::string font = ReadAll(source / "FONTS" / "NORM16.FNT");
   if (font.empty()) font.assign(reinterpret_cast<const char*>(machine::RomFont8x16()), 4096);
   CopyBytes(font, dir / "NORM16.FNT");
-  std::string text = ReadAll(source / "demos" / "viewer" / "Beispi08.Bas");
+  std::string text = ReadAll(source / "demos" / "Beispi08.Bas");
   if (text.empty()) {
     for (int n = 1; n <= 100; ++n) text += "Zeile " + std::to_string(n) + "\r\n";
   }

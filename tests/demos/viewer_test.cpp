@@ -345,20 +345,19 @@ TEST(DemoViewer, AFileThatFitsIsDrawnOnceWhateverTheKeys) {
   }
 }
 
-// Run from the repository's root with no name: the kit's NORM16.FNT from
-// FONTS\ and the sample Beispi08.Bas beside it.
-TEST(DemoViewer, ShowsTheSampleFileFromTheRepositoryRoot) {
+// Run from demos/, beside FONTS/, with no name: the kit's NORM16.FNT from
+// ..\FONTS\ and the sample Beispi08.Bas in demos/.
+TEST(DemoViewer, ShowsTheSampleFileFromTheDemosFolder) {
   const fs::path source = GLYPHRA_SOURCE_DIR;
   const std::string font = ReadBytes(source / "FONTS" / "NORM16.FNT");
   if (font.empty()) GTEST_SKIP() << "FONTS/NORM16.FNT is not there yet";
   ASSERT_EQ(font.size(), 4096u);
-  const std::string sample = ReadBytes(source / "Beispi08.Bas");
-  ASSERT_EQ(sample, ReadBytes(source / "demos" / "viewer" / "Beispi08.Bas"));
+  const std::string sample = ReadBytes(source / "demos" / "Beispi08.Bas");
   ASSERT_GT(std::count(sample.begin(), sample.end(), '\n'), 150);
 
   const fs::path out = MakeTempDir("viewer_sample");
   const std::string script = "pixels " + (out / "first.bin").string() + "\nkey Esc\n";
-  const HeadlessRun run = RunHeadless(RunDemoViewer, script, source);
+  const HeadlessRun run = RunHeadless(RunDemoViewer, script, source / "demos");
   EXPECT_EQ(run.exitCode, 0) << run.stderrText;
 
   // Pixel row 8 of screen line 0 holds row 8 of each glyph of line 1.
