@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/font_header.h"
 #include "machine/console.h"
 #include "machine/cp437.h"
 #include "machine/dosfs.h"
@@ -39,19 +40,6 @@ int EntryColour(const std::string& name) {
   if (EndsWith(name, "2")) return 14;    // GL2: yellow
   if (EndsWith(name, "FNT")) return 11;  // FNT: light cyan
   return 10;                             // GL1: light green
-}
-
-// Header values as the file gives them; a raw FNT file stands for width 8 and
-// spacing 1. Bytes missing from a shorter file count as 0.
-std::array<int, 3> HeaderValues(const std::string& name) {
-  if (name.find(".FNT") != std::string::npos) {
-    long length = machine::FileLength(name);
-    return {static_cast<int>(std::max(length, 0L) / 256), 8, 1};
-  }
-  std::string bytes = machine::ReadFileBytes(name, 0, 3).value_or(std::string());
-  std::array<int, 3> values{};
-  for (size_t i = 0; i < bytes.size() && i < 3; ++i) values[i] = static_cast<unsigned char>(bytes[i]);
-  return values;
 }
 
 void DrawListLine(int line, const Entry& entry, bool selected) {
@@ -105,7 +93,7 @@ std::string PickFont(const std::string& pattern) {
   std::vector<Entry> table(std::max(count, kListLines) + 1);  // index 1..
   for (int k = 1; k <= count; ++k) {
     table[k].name = names[k - 1];
-    table[k].values = HeaderValues(table[k].name);
+    table[k].values = ReadFontHeader(table[k].name);
   }
 
   DrawTextFrame(10);

@@ -43,12 +43,7 @@ void SetScreen(int mode) {
   }
 }
 
-void ClearScreen(int colour) {
-  // Two screen rows per block write.
-  for (int offset = 0; offset < kScreenWidth * kScreenHeight; offset += 2 * kScreenWidth) {
-    WriteRun(offset, 2 * kScreenWidth, colour);
-  }
-}
+void ClearScreen(int colour) { WriteRun(0, kScreenWidth * kScreenHeight, colour); }
 
 void PutPixel(int x, int y, int colour) {
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;
@@ -57,6 +52,10 @@ void PutPixel(int x, int y, int colour) {
 
 void FillBox(int& x1, int& y1, int& x2, int& y2, int colour) {
   if (!NormaliseBox(x1, y1, x2, y2)) return;
+  if (x1 == 0 && x2 == kScreenWidth - 1) {  // whole rows lie end to end: one block write
+    WriteRun(kScreenWidth * y1, kScreenWidth * (y2 - y1 + 1), colour);
+    return;
+  }
   for (int y = y1; y <= y2; ++y) WriteRun(kScreenWidth * y + x1, x2 - x1 + 1, colour);
 }
 

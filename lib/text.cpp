@@ -1,4 +1,4 @@
-// Text rendering with a font record, one pixel write per set glyph bit.
+// Text rendering with a font record: only the set glyph bits are written.
 //
 // A glyph row starts at the row offset 320 * (y + r) + x0, held as an
 // unsigned 16-bit number; the pixel of column k goes to row offset + k,
@@ -6,11 +6,18 @@
 // at the start of the next screen row, as it always did, and no offset ever
 // leaves the 64 KiB segment. Positions are computed in unsigned 32-bit
 // arithmetic, which agrees with the 16-bit wrap modulo 65536.
+//
+// A glyph row is written as one 8-byte blend: the ink where the row's bits
+// are set, the bytes that were there elsewhere. Every pixel of one call gets
+// the same colour, so the order of the writes never shows.
 #include "lib/text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 #include "machine/video.h"
 
@@ -35,8 +42,74 @@ uint16_t RowOffset(int y, int r, uint32_t x0) {
   return static_cast<uint16_t>(kRowBytes * static_cast<uint32_t>(y + r) + x0);
 }
 
-void Plot(uint16_t rowOffset, int k, uint8_t colour) {
-  machine::SegmentA000()[static_cast<uint16_t>(rowOffset + k)] = colour;
+// For each row pattern, the pixels it sets as 8 bytes of 0xFF in memory
+// order; `leftBit` is the bit of the leftmost pixel (7 or 0).
+using RowMasks = std::array<uint64_t, 256>;
+
+constexpr RowMasks MakeRowMasks(int leftBit) {
+  RowMasks masks{};
+  for (int bits = 0; bits < 256; ++bits) {
+    std::array<uint8_t, 8> pixels{};
+    for (int k = 0; k < 8; ++k) {
+      const int bit = leftBit == 7 ? 7 - k : k;
+      pixels[static_cast<size_t>(k)] = (bits >> bit) & 1 ? 0xFF : 0x00;
+    }
+    masks[static_cast<size_t>(bits)] = std::bit_cast<uint64_t>(pixels);
+  }
+  return masks;
+}
+
+constexpr RowMasks kLeftBit7 = MakeRowMasks(7);  // fixed width fonts
+constexpr RowMasks kLeftBit0 = MakeRowMasks(0);  // GL2
+
+// Ink in the bytes of `mask`, from `rowOffset` on; the last 7 offsets of the
+// segment go byte by byte, wrapping to its start.
+void PlotRow(uint8_t* segment, uint16_t rowOffset, uint64_t mask, uint64_t ink) {
+  if (rowOffset <= 65536 - 8) {
+    uint64_t pixels;
+    std::memcpy(&pixels, segment + rowOffset, 8);
+    pixels = (pixels & ~mask) | (ink & mask);
+    std::memcpy(segment + rowOffset, &pixels, 8);
+    return;
+  }
+  const auto set = std::bit_cast<std::array<uint8_t, 8>>(mask);
+  for (int k = 0; k < 8; ++k) {
+    if (set[static_cast<size_t>(k)] != 0) segment[static_cast<uint16_t>(rowOffset + k)] = static_cast<uint8_t>(ink);
+  }
+}
+
+// The record itself, or, when its header promises more rows than it holds,
+// a copy in `padded` whose missing rows are blank.
+const uint8_t* GlyphTable(const std::string& font, int height, std::string& padded) {
+  const size_t length = 3 + 256 * static_cast<size_t>(height);
+  if (font.size() < length) {
+    padded = font;
+    padded.resize(length, '\0');
+    return reinterpret_cast<const uint8_t*>(padded.data()) + 3;
+  }
+  return reinterpret_cast<const uint8_t*>(font.data()) + 3;
+}
+
+// A character's glyph rows and the column where it starts.
+struct PlacedGlyph {
+  const uint8_t* rows;
+  uint32_t x;
+};
+constexpr size_t kBatch = 64;
+
+// The even glyphs of a batch first, then the odd ones: neighbours share
+// bytes, and a blend that reads bytes the one just before it wrote would
+// wait for that write.
+void DrawBatch(const PlacedGlyph* glyphs, size_t count, int y, int height, uint8_t shown, const RowMasks& masks,
+               uint64_t ink) {
+  uint8_t* segment = machine::SegmentA000();
+  for (size_t first = 0; first < 2; ++first) {
+    for (size_t i = first; i < count; i += 2) {
+      for (int r = 0; r < height; ++r) {
+        PlotRow(segment, RowOffset(y, r, glyphs[i].x), masks[glyphs[i].rows[r] & shown], ink);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -47,21 +120,20 @@ void DrawText(int x, int y, int colour, const std::string& text, const std::stri
   const int width = RecordByte(font, 1);
   const int spacing = RecordByte(font, 2);
   const int columns = std::min(width, 8);  // a byte has no columns beyond 8
-  const auto ink = static_cast<uint8_t>(colour);
+  const auto shown = static_cast<uint8_t>(0xFF << (8 - columns));  // bit 7 is the leftmost pixel
+  const uint64_t ink = 0x0101010101010101ULL * static_cast<uint8_t>(colour);
+  std::string padded;
+  const uint8_t* table = GlyphTable(font, height, padded);
 
+  PlacedGlyph batch[kBatch];
+  size_t count = 0;
   uint32_t x0 = static_cast<uint32_t>(x);
   for (unsigned char c : text) {
-    const size_t glyph = 3 + static_cast<size_t>(c) * height;
-    for (int r = 0; r < height; ++r) {
-      const uint8_t bits = RecordByte(font, glyph + r);
-      if (bits == 0) continue;
-      const uint16_t rowOffset = RowOffset(y, r, x0);
-      for (int k = 0; k < columns; ++k) {
-        if (bits & (0x80 >> k)) Plot(rowOffset, k, ink);  // bit 7 is the leftmost pixel
-      }
-    }
+    batch[count++] = {table + static_cast<size_t>(c) * height, x0};
+    if (count == kBatch) DrawBatch(batch, std::exchange(count, 0), y, height, shown, kLeftBit7, ink);
     x0 += static_cast<uint32_t>(width + spacing);
   }
+  DrawBatch(batch, count, y, height, shown, kLeftBit7, ink);
 }
 
 void DrawTextProp(int x, int y, int colour, const std::string& text, const std::string& font) {
@@ -69,24 +141,24 @@ void DrawTextProp(int x, int y, int colour, const std::string& text, const std::
   const int height = RecordByte(font, 0);
   const int spaceWidth = RecordByte(font, 1);
   const int spacing = RecordByte(font, 2);
-  const auto ink = static_cast<uint8_t>(colour);
+  const uint64_t ink = 0x0101010101010101ULL * static_cast<uint8_t>(colour);
+  std::string padded;
+  const uint8_t* table = GlyphTable(font, height, padded);
 
+  PlacedGlyph batch[kBatch];
+  size_t count = 0;
   uint32_t pen = static_cast<uint32_t>(x);
   for (unsigned char c : text) {
-    const size_t glyph = 3 + static_cast<size_t>(c) * height;
-    int inkWidth = 0;
-    for (int r = 0; r < height; ++r) {
-      const uint8_t bits = RecordByte(font, glyph + r);
-      if (bits == 0) continue;
-      inkWidth = std::max(inkWidth, static_cast<int>(std::bit_width(bits)));
-      const uint16_t rowOffset = RowOffset(y, r, pen);
-      for (int k = 0; k < 8; ++k) {
-        if (bits & (1 << k)) Plot(rowOffset, k, ink);  // bit 0 is the leftmost pixel
-      }
-    }
+    const uint8_t* rows = table + static_cast<size_t>(c) * height;
+    batch[count++] = {rows, pen};
+    if (count == kBatch) DrawBatch(batch, std::exchange(count, 0), y, height, 0xFF, kLeftBit0, ink);  // bit 0 is the leftmost pixel
+    uint8_t inkBits = 0;
+    for (int r = 0; r < height; ++r) inkBits |= rows[r];
+    const int inkWidth = std::bit_width(inkBits);  // the highest bit of any row
     // A blank glyph leaves a gap of exactly the space width after the
     // spacing of the glyph before it; the step may be negative.
     const int advance = inkWidth == 0 ? spaceWidth - spacing : spacing + inkWidth;
     pen += static_cast<uint32_t>(advance);
   }
+  DrawBatch(batch, count, y, height, 0xFF, kLeftBit0, ink);
 }

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "demos/viewer/viewer_lines.h"
 #include "machine/console.h"
 #include "machine/dosfs.h"
 #include "machine/input.h"
@@ -16,7 +18,6 @@
 namespace {
 
 constexpr int kScreenRows = 480;
-constexpr int kLineWidth = 80;  // 80 glyphs of 8 pixels fill a pixel row
 constexpr long kFontReadLimit = 8174;
 constexpr int kFadeSteps = 64;
 constexpr uint32_t kFadeStepMicroseconds = 5000;
@@ -96,14 +97,13 @@ bool LoadViewerText() {
     machine::PrintLine("File " + fileName + " not found!");
     return false;
   }
-  const auto text = machine::ReadTextLines(fileName);
+  auto text = ReadViewerLines(fileName);
   if (!text) {
     machine::PrintLine("File " + fileName + " cannot be read!");
     return false;
   }
   // Every line, however long the file: each padded or cut to 80 characters.
-  lines = *text;
-  for (std::string& line : lines) line.resize(kLineWidth, ' ');
+  lines = std::move(*text);
   return true;
 }
 

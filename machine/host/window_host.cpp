@@ -31,8 +31,15 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr auto kPresentInterval = 16ms;
-constexpr auto kIdleAfter = 100ms;  // no input and no new picture for this long: sleep in polls
+// With no input and no new picture for kIdleAfter, a poll sleeps on the event
+// queue (an event ends the sleep at once) in slices of 2 ms, of 10 ms once
+// nothing has happened for kLongIdleAfter: each wake-up costs a few X11
+// round trips' worth of system calls, so a program waiting for a key wakes
+// rarely. Only a program that watches the clock while it polls notices.
+constexpr auto kIdleAfter = 16ms;
+constexpr auto kLongIdleAfter = 100ms;
 constexpr int kSleepSliceMs = 2;
+constexpr int kLongSleepSliceMs = 16;
 constexpr size_t kMaxPendingButtons = 16;
 // Exit code when the person closes the window.
 constexpr int kWindowClosedExitCode = 0;
@@ -128,9 +135,12 @@ class WindowHost final : public Host {
     if (now - lastActivity_ < kIdleAfter) {
       PumpEvents();
     } else {
-      // Nothing happened for a while: wait for the next event, a short slice at most.
-      std::this_thread::sleep_for(std::chrono::milliseconds(kSleepSliceMs));
-      PumpEvents();
+      SDL_Event event;
+      const int slice = now - lastActivity_ < kLongIdleAfter ? kSleepSliceMs : kLongSleepSliceMs;
+      if (SDL_WaitEventTimeout(&event, slice)) {
+        HandleEvent(event);
+        PumpEvents();
+      }
     }
     if (now - lastCheck_ >= kPresentInterval) {
       lastCheck_ = now;
@@ -156,7 +166,6 @@ class WindowHost final : public Host {
         std::this_thread::sleep_for(left);
       }
     }
-    lastActivity_ = Clock::now();
   }
 
   double SecondsSinceMidnight() override { return LocalSecondsSinceMidnight(); }
