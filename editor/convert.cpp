@@ -31,18 +31,6 @@ constexpr int kByteColumns = 8;
 // The most rows a font file read by the loader can have.
 constexpr int kMaxFileRows = 31;
 
-const char* const kSaveFailed = "Datei konnte nicht gespeichert werden!";
-
-bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::string UpperCase(std::string name) {
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return name;
-}
 
 // The value kept when an answer is out of range: the font's own value, unless
 // a damaged header gives one that no cell can be made of; that one is brought
@@ -138,7 +126,7 @@ void ActionConvert() {
   output += CaptureGlyphs(variableSource, EndsWith(fileName, "2"), newHeight, newWidth);
 
   // Written whole through a temporary file, so a failed write keeps the old file.
-  if (!machine::WriteFileBytes(fileName, output)) ShowFailure(Cp437(kSaveFailed));
+  if (!machine::WriteFileBytes(fileName, output)) ShowSaveFailure();
   fontRecord.clear();
 }
 

@@ -26,17 +26,7 @@ const char* const kHeightPrompt = "Höhe der Buchstaben           (3 bis 20): ";
 const char* const kWidthPrompt = "Breite der Buchstaben          (2 bis 8): ";
 const char* const kSpaceWidthPrompt = "Breite des Leerzeichens       (1 bis 20): ";
 const char* const kSpacingPrompt = "Platz zwischen den Buchstaben (0 bis 10): ";
-const char* const kSaveFailed = "Datei konnte nicht gespeichert werden!";
 const char* const kDoesNotFit = "Diese Schrift passt nicht in den Editor (bis 20 hoch, bis 8 breit).";
-
-bool HasDot(const std::string& name) { return name.find('.') != std::string::npos; }
-
-std::string UpperCase(std::string name) {
-  for (char& c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return name;
-}
 
 bool FileExists(const std::string& name) { return machine::FileLength(name) >= 0; }
 
@@ -65,7 +55,7 @@ void ShowExistingFiles(const std::string& patterns) {
 // writes what the screen shows.
 void EditAndSave(int fontType, int cellWidth) {
   if (EditFont(fontType, cellWidth, height, width, spacing, fontRecord) == 0) return;
-  if (!SaveFontFromScreen(fileName, cellWidth, height, width, spacing)) ShowFailure(machine::Cp437(kSaveFailed));
+  if (!SaveFontFromScreen(fileName, cellWidth, height, width, spacing)) ShowSaveFailure();
 }
 
 }  // namespace

@@ -46,6 +46,13 @@ void EditGlyph(int& code, int cellWidth, int height);
 bool SaveFontFromScreen(const std::string& fileName, int cellWidth, int height, int width, int spacing);
 // One German line and a key wait, for an action that could not write or delete.
 void ShowFailure(const std::string& cp437Line);
+// ShowFailure with "Datei konnte nicht gespeichert werden!".
+void ShowSaveFailure();
+
+// Name tests of the actions: case-sensitive, on the names as they stand.
+bool HasDot(const std::string& name);
+bool EndsWith(const std::string& text, const std::string& tail);
+std::string UpperCase(std::string name);  // a to z only
 
 // Menu actions.
 void ActionNewFixed();      // 1

@@ -32,10 +32,6 @@ struct Entry {
   std::array<int, 3> values{};  // height, width or space width, spacing
 };
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 int EntryColour(const std::string& name) {
   if (EndsWith(name, "2")) return 14;    // GL2: yellow
   if (EndsWith(name, "FNT")) return 11;  // FNT: light cyan

@@ -8,6 +8,7 @@
 
 #include "editor/editor.h"
 #include "machine/console.h"
+#include "machine/cp437.h"
 #include "machine/input.h"
 #include "machine/video.h"
 
@@ -78,5 +79,7 @@ void ShowFailure(const std::string& cp437Line) {
   }
   machine::KeyWait();
 }
+
+void ShowSaveFailure() { ShowFailure(machine::Cp437("Datei konnte nicht gespeichert werden!")); }
 
 }  // namespace ed
