@@ -20,6 +20,7 @@ packages=(
   libsdl2-dev libpng-dev
   xvfb xdotool xauth python3
   console-setup-linux fonts-terminus xfonts-base
+  kbd xfonts-utils pcf2bdf desktop-file-utils
 )
 programs=(editor textfont demo-widths demo-menu demo-chooser demo-browse demo-viewer demo-shapes demo-textmode)
 

@@ -1,0 +1,23 @@
+#pragma once
+// Whole files in and out. Names ending in .gz are gzip-compressed on the way.
+// A target is written beside itself and renamed into place, so a failed
+// write never damages an existing file.
+#include <filesystem>
+#include <string>
+
+namespace convert {
+
+// Fonts are small: a file (or its unpacked content) above this is refused.
+inline constexpr size_t kMaxFileBytes = 16u << 20;
+
+bool IsGzipName(const std::filesystem::path& file);
+
+// Throws ConvertError with a German sentence when the file cannot be read.
+std::string ReadInputFile(const std::filesystem::path& file);
+void WriteOutputFile(const std::filesystem::path& file, const std::string& bytes);
+
+// gzip in memory (used by the two functions above; the tests use them too).
+std::string Gunzip(const std::string& packed, const std::string& name);
+std::string Gzip(const std::string& bytes);
+
+}  // namespace convert

@@ -1,0 +1,18 @@
+#pragma once
+// PC Screen Fonts of the Linux console: version 1 (magic 36 04, 8 pixels wide,
+// 256 or 512 glyphs) and version 2 (magic 72 b5 4a 86, any size), each with an
+// optional Unicode table. Written fonts always carry a table that maps the
+// 256 glyphs to their code page 437 characters.
+#include <string>
+
+#include "convert/font_model.h"
+
+namespace convert {
+
+bool IsPsf(const std::string& bytes);
+SourceFont ReadPsf(const std::string& bytes, const std::string& name);
+
+std::string WritePsf1(const GlyphSet& set);
+std::string WritePsf2(const GlyphSet& set);
+
+}  // namespace convert

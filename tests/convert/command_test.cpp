@@ -1,0 +1,118 @@
+// The program glyphra-convert as a user runs it: messages and exit status.
+#include <gtest/gtest.h>
+
+#include "tests/convert/test_files.h"
+
+namespace {
+
+using namespace convert_test;
+
+std::string Le32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
+
+class CommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::copy_file(kKitFonts / "KRAX16.FNT", dir_ / "KRAX16.FNT");
+  }
+  Result Convert(const std::string& args) { return RunCommand("cd " + Quote(dir_) + " && " + Quote(kConverter) + " " + args); }
+  // Everything in the directory but the fonts a test put there (no temporary files left behind).
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  fs::path dir_;
+};
+
+TEST_F(CommandTest, UsageErrorsExitWith2) {
+  struct Case { std::string args; int exitCode; std::string output; };
+  const Case cases[] = {
+      {"--help", 0, "Aufruf: glyphra-convert [OPTIONEN] QUELLE ZIEL"},
+      {"-h", 0, "Exit-Status: 0 bei Erfolg"},
+      {"--version", 0, "glyphra-convert "},
+      {"", 2, "Quelle und Ziel fehlen."},
+      {"KRAX16.FNT", 2, "Das Ziel fehlt."},
+      {"a.fnt b.fnt c.fnt", 2, "Zu viele Dateinamen"},
+      {"--bogus KRAX16.FNT b.fnt", 2, "Unbekannte Option --bogus."},
+      {"--spacing=300 KRAX16.FNT b.gl1", 2, "eine Zahl von 0 bis 255, nicht »300«"},
+      {"--space-width x KRAX16.FNT b.gl1", 2, "nicht »x«"},
+      {"KRAX16.FNT b.gl1 --spacing", 2, "Die Option --spacing braucht eine Zahl."},
+      {"--crop=1 KRAX16.FNT b.gl1", 2, "nimmt keinen Wert"},
+      {"KRAX16.FNT b.txt", 2, "Der Typ von »b.txt« ist an der Endung nicht zu erkennen"},
+      {"KRAX16.FNT b.fnt.gz", 2, "b.fnt.gz"},
+      {"missing.fnt b.gl1", 1, "Die Quelle »missing.fnt« lässt sich nicht lesen: nicht gefunden."},
+  };
+  for (const Case& c : cases) {
+    const Result result = Convert(c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.args << "\n" << result.output;
+    EXPECT_NE(result.output.find(c.output), std::string::npos) << c.args << "\n" << result.output;
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"KRAX16.FNT"});
+}
+
+TEST_F(CommandTest, OptionsSetTheHeaderAndNamesMayLookLikeOptions) {
+  ASSERT_EQ(Convert("--spacing 3 KRAX16.FNT out.gl1").exitCode, 0);
+  EXPECT_EQ(ReadFile(dir_ / "out.gl1").substr(0, 3), std::string("\x10\x08\x03", 3));
+  ASSERT_EQ(Convert("--space-width=5 KRAX16.FNT OUT.GL2").exitCode, 0);
+  EXPECT_EQ(ReadFile(dir_ / "OUT.GL2").substr(0, 3), std::string("\x10\x05\x01", 3));
+  fs::copy_file(dir_ / "KRAX16.FNT", dir_ / "-x.fnt");
+  const Result dashed = Convert("-- -x.fnt -y.gl1");
+  EXPECT_EQ(dashed.exitCode, 0) << dashed.output;
+  EXPECT_TRUE(dashed.output.empty()) << dashed.output;
+  EXPECT_EQ(ReadFile(dir_ / "-y.gl1").substr(3), ReadFile(dir_ / "KRAX16.FNT"));
+}
+
+TEST_F(CommandTest, LossyStepsNeedCropAndLeaveTheTargetAlone) {
+  // A PSF2 font 10 pixels wide whose glyph 65 has ink in the last column.
+  std::string psf = std::string("\x72\xb5\x4a\x86", 4) + Le32(0) + Le32(32) + Le32(0) + Le32(256) + Le32(4) + Le32(2) +
+                    Le32(10);
+  std::string glyphs(256 * 4, '\0');
+  glyphs[65 * 4] = '\x80';      // column 0
+  glyphs[65 * 4 + 3] = '\x40';  // row 1, column 9
+  WriteFile(dir_ / "wide.psf", psf + glyphs);
+  WriteFile(dir_ / "old.fnt", "keep me");
+
+  const Result refused = Convert("wide.psf old.fnt");
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.output.find("Verlustbehaftet: die Zellen sind 10 Pixel breit (höchstens 8); 1 Pixel fallen weg. "
+                                "Mit --crop wird trotzdem umgewandelt."),
+            std::string::npos)
+      << refused.output;
+  EXPECT_EQ(ReadFile(dir_ / "old.fnt"), "keep me");
+
+  const Result cropped = Convert("--crop wide.psf old.fnt");
+  EXPECT_EQ(cropped.exitCode, 0) << cropped.output;
+  EXPECT_NE(cropped.output.find("Beschnitten: die Zellen sind 10 Pixel breit"), std::string::npos) << cropped.output;
+  EXPECT_EQ(ReadFile(dir_ / "old.fnt").size(), 512u);
+}
+
+TEST_F(CommandTest, FailedWritesReportAndLeaveNothingBehind) {
+  WriteFile(dir_ / "plain", "a file");
+  fs::create_directory(dir_ / "sub.fnt");
+  struct Case { std::string target; std::string output; };
+  const Case cases[] = {
+      {"plain/inside.fnt", "ein Teil des Pfades ist kein Verzeichnis"},
+      {"missing/inside.fnt", "nicht gefunden"},
+      {"sub.fnt", "Das Ziel »sub.fnt« ist ein Verzeichnis."},
+  };
+  for (const Case& c : cases) {
+    const Result result = Convert("KRAX16.FNT " + c.target);
+    EXPECT_EQ(result.exitCode, 1) << c.target;
+    EXPECT_NE(result.output.find(c.output), std::string::npos) << result.output;
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"KRAX16.FNT", "plain", "sub.fnt"}));
+  EXPECT_TRUE(fs::is_empty(dir_ / "sub.fnt"));
+}
+
+TEST_F(CommandTest, InPlaceAndOverwritingKeepThePermissions) {
+  fs::copy_file(dir_ / "KRAX16.FNT", dir_ / "copy.fnt");
+  fs::permissions(dir_ / "copy.fnt", fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(Convert("copy.fnt copy.fnt").exitCode, 0);
+  EXPECT_EQ(ReadFile(dir_ / "copy.fnt"), ReadFile(dir_ / "KRAX16.FNT"));
+  EXPECT_EQ(fs::status(dir_ / "copy.fnt").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"KRAX16.FNT", "copy.fnt"}));
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// Our files against Debian's own font tools, and Debian's fonts through the
+// kit and back. The tools are part of the set-up; a missing one is a failure.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <map>
+#include <sstream>
+
+#include "convert/font_model.h"
+#include "tests/convert/test_files.h"
+
+namespace {
+
+using namespace convert_test;
+
+const char* const kConsoleFonts = "/usr/share/consolefonts";
+const char* const kX11Fonts = "/usr/share/fonts/X11/misc";
+
+#define REQUIRE_TOOL(tool, package) \
+  ASSERT_TRUE(HaveTool(tool)) << tool << " is missing: install the Debian package " << package
+
+Result Convert(const std::string& args) { return RunCommand(Quote(kConverter) + " " + args); }
+
+// kbd's reading of a PSF Unicode table: glyph -> code points.
+std::map<int, std::vector<char32_t>> KbdTable(const fs::path& psf, const fs::path& dir) {
+  const fs::path table = dir / "table.txt";
+  const Result result = RunCommand("psfgettable " + Quote(psf) + " " + Quote(table));
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  std::map<int, std::vector<char32_t>> glyphs;
+  std::istringstream lines(ReadFile(table));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string index;
+    words >> index;
+    auto& points = glyphs[std::stoi(index, nullptr, 16)];
+    for (std::string word; words >> word;) {
+      if (word.rfind("U+", 0) == 0) points.push_back(char32_t(std::stoul(word.substr(2), nullptr, 16)));
+    }
+  }
+  return glyphs;
+}
+
+// The glyph rows of a PSF file of glyphs at most 8 pixels wide, read here on their own.
+std::vector<std::string> PsfGlyphs(const std::string& psf) {
+  size_t start = 4, glyphBytes = static_cast<unsigned char>(psf[3]), count = (psf[2] & 1) ? 512 : 256;
+  if (static_cast<unsigned char>(psf[0]) == 0x72) {
+    auto le32 = [&](size_t at) { return size_t(static_cast<unsigned char>(psf[at])) | size_t(static_cast<unsigned char>(psf[at + 1])) << 8; };
+    start = le32(8);
+    count = le32(16);
+    glyphBytes = le32(20);
+  }
+  std::vector<std::string> glyphs;
+  for (size_t g = 0; g < count; ++g) glyphs.push_back(psf.substr(start + g * glyphBytes, glyphBytes));
+  return glyphs;
+}
+
+TEST(PeerToolsTest, KbdReadsOurPsfFilesAndTheirTables) {
+  REQUIRE_TOOL("psfxtable", "kbd");
+  REQUIRE_TOOL("psfgettable", "kbd");
+  const fs::path dir = TempDir("kbd");
+  for (const char* font : {"KRAX16.FNT", "standard.gl1", "old-germ.gl2", "BIG20.GL1"}) {
+    for (const char* version : {"", "--psf1"}) {
+      const std::string what = std::string(font) + " " + version;
+      const fs::path ours = dir / "ours.psf", again = dir / "again.psf", back = dir / ("back" + fs::path(font).extension().string());
+      ASSERT_EQ(Convert(std::string(version) + " " + Quote(kKitFonts / font) + " " + Quote(ours)).exitCode, 0) << what;
+      const Result rewrite = RunCommand("psfxtable -i " + Quote(ours) + " -o " + Quote(again));
+      ASSERT_EQ(rewrite.exitCode, 0) << what << ": " << rewrite.output;
+      EXPECT_TRUE(rewrite.output.empty()) << what << ": " << rewrite.output;
+      const auto table = KbdTable(ours, dir);
+      ASSERT_EQ(table.size(), 256u) << what;
+      for (int code = 0; code < 256; ++code) {
+        EXPECT_EQ(table.at(code), std::vector<char32_t>{convert::KitCodePoint(code)}) << what << " code " << code;
+      }
+      // What kbd wrote from our file comes back as the kit's font.
+      const std::string original = ReadFile(kKitFonts / font);
+      std::string options;
+      if (original.size() % 256 == 3) {
+        options = "--spacing " + std::to_string(static_cast<unsigned char>(original[2])) + " --space-width " +
+                  std::to_string(static_cast<unsigned char>(original[1]));
+      }
+      ASSERT_EQ(Convert(options + " " + Quote(again) + " " + Quote(back)).exitCode, 0) << what;
+      if (std::string(version).empty() || original[1] == 8 || fs::path(font).extension() != ".gl1") {
+        EXPECT_TRUE(ReadFile(back) == original) << what;
+      } else {
+        EXPECT_EQ(ReadFile(back).substr(3), original.substr(3)) << what;  // PSF 1 is 8 wide
+      }
+    }
+  }
+}
+
+TEST(PeerToolsTest, BdftopcfCompilesOurBdfFilesAndPcf2bdfGivesThemBack) {
+  REQUIRE_TOOL("bdftopcf", "xfonts-utils");
+  REQUIRE_TOOL("pcf2bdf", "pcf2bdf");
+  const fs::path dir = TempDir("bdftopcf");
+  for (const char* font : {"KRAX16.FNT", "standard.gl1", "old-germ.gl2", "SMALL6.GL1", "THIN10.GL2"}) {
+    for (const char* encoding : {"", "--cp437"}) {
+      const std::string what = std::string(font) + " " + encoding;
+      const fs::path ours = dir / "ours.bdf", pcf = dir / "ours.pcf", again = dir / "again.bdf",
+                     back = dir / ("back" + fs::path(font).extension().string());
+      ASSERT_EQ(Convert(std::string(encoding) + " " + Quote(kKitFonts / font) + " " + Quote(ours)).exitCode, 0) << what;
+      const Result compiled = RunCommand("bdftopcf -o " + Quote(pcf) + " " + Quote(ours));
+      ASSERT_EQ(compiled.exitCode, 0) << what << ": " << compiled.output;
+      EXPECT_TRUE(compiled.output.empty()) << what << ": " << compiled.output;
+      const Result decompiled = RunCommand("pcf2bdf -o " + Quote(again) + " " + Quote(pcf));
+      ASSERT_EQ(decompiled.exitCode, 0) << what << ": " << decompiled.output;
+      const Result converted = Convert(Quote(again) + " " + Quote(back));
+      ASSERT_EQ(converted.exitCode, 0) << what << ": " << converted.output;
+      EXPECT_TRUE(ReadFile(back) == ReadFile(kKitFonts / font)) << what;
+    }
+  }
+}
+
+TEST(DebianFontsTest, ConsoleFontsIntoTheKitAndBack) {
+  REQUIRE_TOOL("psfgettable", "kbd");
+  REQUIRE_TOOL("gzip", "gzip");
+  const fs::path dir = TempDir("console");
+  // PSF 1 with 512 glyphs, PSF 2 six pixels wide, PSF 1 of 14 rows.
+  for (const char* name : {"Uni2-VGA16", "Uni2-Terminus12x6", "Uni2-TerminusBold16", "Uni2-Fixed14"}) {
+    const fs::path packed = fs::path(kConsoleFonts) / (std::string(name) + ".psf.gz");
+    ASSERT_TRUE(fs::exists(packed)) << packed << " is missing: install the Debian package console-setup-linux";
+    const fs::path original = dir / "original.psf", kit = dir / "kit.gl1", ours = dir / "ours.psf", again = dir / "again.gl1";
+    ASSERT_EQ(RunCommand("gzip -dc " + Quote(packed) + " > " + Quote(original)).exitCode, 0);
+
+    const Result refused = Convert(Quote(packed) + " " + Quote(kit));
+    EXPECT_EQ(refused.exitCode, 1) << name;  // more glyphs than code page 437 has room for
+    const Result cropped = Convert("--crop " + Quote(packed) + " " + Quote(kit));
+    ASSERT_EQ(cropped.exitCode, 0) << name << ": " << cropped.output;
+
+    // Every code whose character the font has (by kbd's table) carries exactly that glyph.
+    const std::string psf = ReadFile(original), gl1 = ReadFile(kit);
+    const auto glyphs = PsfGlyphs(psf);
+    const int height = static_cast<unsigned char>(gl1[0]);
+    ASSERT_EQ(size_t(height), glyphs[0].size()) << name;
+    std::map<char32_t, int> glyphOf;
+    for (const auto& [glyph, points] : KbdTable(original, dir)) {
+      for (char32_t cp : points) glyphOf.emplace(cp, glyph);
+    }
+    int compared = 0;
+    for (int code = 0; code < 256; ++code) {
+      const auto found = glyphOf.find(convert::KitCodePoint(code));
+      if (found == glyphOf.end()) continue;
+      EXPECT_EQ(gl1.substr(3 + size_t(code) * height, height), glyphs[found->second]) << name << " code " << code;
+      ++compared;
+    }
+    EXPECT_GE(compared, 220) << name;
+
+    // Back out as a console font, and in again: nothing changes.
+    ASSERT_EQ(Convert(Quote(kit) + " " + Quote(ours)).exitCode, 0) << name;
+    ASSERT_EQ(Convert(Quote(ours) + " " + Quote(again)).exitCode, 0) << name;
+    EXPECT_TRUE(ReadFile(again) == gl1) << name;
+  }
+}
+
+// The glyphs of a BDF file by ENCODING, placed in its font bounding box, read here on their own.
+std::map<long, std::vector<uint8_t>> BdfGlyphs(const std::string& text, int& height) {
+  std::istringstream lines(text);
+  std::map<long, std::vector<uint8_t>> glyphs;
+  int boxW = 0, boxX = 0, boxY = 0, w = 0, h = 0, x = 0, y = 0;
+  long encoding = -1;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string key;
+    words >> key;
+    if (key == "FONTBOUNDINGBOX") words >> boxW >> height >> boxX >> boxY;
+    if (key == "ENCODING") words >> encoding;
+    if (key == "BBX") words >> w >> h >> x >> y;
+    if (key != "BITMAP") continue;
+    std::vector<uint8_t> rows(height, 0);
+    for (int j = 0; j < h && std::getline(lines, line); ++j) {
+      const unsigned value = unsigned(std::stoul(line.substr(0, 2), nullptr, 16));
+      rows[boxY + height - y - h + j] = uint8_t(value >> (x - boxX)) & uint8_t(0xff << (8 - w - (x - boxX)));
+    }
+    glyphs[encoding] = rows;
+  }
+  return glyphs;
+}
+
+TEST(DebianFontsTest, X11FontsIntoTheKitAndBack) {
+  REQUIRE_TOOL("pcf2bdf", "pcf2bdf");
+  REQUIRE_TOOL("bdftopcf", "xfonts-utils");
+  const fs::path dir = TempDir("x11");
+  for (const char* name : {"5x8", "4x6", "6x10", "7x13B", "7x14"}) {
+    const fs::path pcf = fs::path(kX11Fonts) / (std::string(name) + ".pcf.gz");
+    ASSERT_TRUE(fs::exists(pcf)) << pcf << " is missing: install the Debian package xfonts-base";
+    const fs::path original = dir / "original.bdf", kit = dir / "kit.gl1", ours = dir / "ours.bdf.gz",
+                   compiled = dir / "ours.pcf", again = dir / "again.bdf", kitAgain = dir / "again.gl1";
+    ASSERT_EQ(RunCommand("pcf2bdf -o " + Quote(original) + " " + Quote(pcf)).exitCode, 0) << name;
+    const Result cropped = Convert("--crop " + Quote(original) + " " + Quote(kit));
+    ASSERT_EQ(cropped.exitCode, 0) << name << ": " << cropped.output;
+
+    int height = 0;
+    const auto glyphs = BdfGlyphs(ReadFile(original), height);
+    const std::string gl1 = ReadFile(kit);
+    ASSERT_EQ(static_cast<unsigned char>(gl1[0]), height) << name;
+    int compared = 0;
+    for (int code = 0; code < 256; ++code) {
+      const auto found = glyphs.find(long(convert::KitCodePoint(code)));
+      if (found == glyphs.end()) continue;
+      EXPECT_EQ(gl1.substr(3 + size_t(code) * height, height), std::string(found->second.begin(), found->second.end()))
+          << name << " code " << code;
+      ++compared;
+    }
+    EXPECT_GE(compared, 150) << name;
+
+    ASSERT_EQ(Convert(Quote(kit) + " " + Quote(ours)).exitCode, 0) << name;
+    ASSERT_EQ(RunCommand("gzip -dc " + Quote(ours) + " | bdftopcf -o " + Quote(compiled)).exitCode, 0) << name;
+    ASSERT_EQ(RunCommand("pcf2bdf -o " + Quote(again) + " " + Quote(compiled)).exitCode, 0) << name;
+    ASSERT_EQ(Convert(Quote(again) + " " + Quote(kitAgain)).exitCode, 0) << name;
+    EXPECT_TRUE(ReadFile(kitAgain) == gl1) << name;
+  }
+}
+
+}  // namespace
