@@ -62,19 +62,31 @@ constexpr RowMasks MakeRowMasks(int leftBit) {
 constexpr RowMasks kLeftBit7 = MakeRowMasks(7);  // fixed width fonts
 constexpr RowMasks kLeftBit0 = MakeRowMasks(0);  // GL2
 
-// Ink in the bytes of `mask`, from `rowOffset` on; the last 7 offsets of the
-// segment go byte by byte, wrapping to its start.
-void PlotRow(uint8_t* segment, uint16_t rowOffset, uint64_t mask, uint64_t ink) {
-  if (rowOffset <= 65536 - 8) {
-    uint64_t pixels;
-    std::memcpy(&pixels, segment + rowOffset, 8);
-    pixels = (pixels & ~mask) | (ink & mask);
-    std::memcpy(segment + rowOffset, &pixels, 8);
+// Ink in the bytes of `mask` at `pixels`, the other bytes kept.
+void Blend(uint8_t* pixels, uint64_t mask, uint64_t ink) {
+  uint64_t old;
+  std::memcpy(&old, pixels, 8);
+  const uint64_t blended = (old & ~mask) | (ink & mask);
+  std::memcpy(pixels, &blended, 8);
+}
+
+// One glyph with its top left pixel at row offset RowOffset(y, 0, x).
+void DrawGlyph(uint8_t* segment, const uint8_t* rows, int height, int y, uint32_t x, unsigned shown,
+               const RowMasks& masks, uint64_t ink) {
+  const uint16_t top = RowOffset(y, 0, x);
+  if (top + static_cast<int>(kRowBytes) * (height - 1) + 8 <= 65536) {  // no row reaches the segment's end
+    uint8_t* pixels = segment + top;
+#pragma GCC unroll 8
+    for (int r = 0; r < height; ++r, pixels += kRowBytes) Blend(pixels, masks[rows[r] & shown], ink);
     return;
   }
-  const auto set = std::bit_cast<std::array<uint8_t, 8>>(mask);
-  for (int k = 0; k < 8; ++k) {
-    if (set[static_cast<size_t>(k)] != 0) segment[static_cast<uint16_t>(rowOffset + k)] = static_cast<uint8_t>(ink);
+  // Byte by byte, each offset wrapped to the segment.
+  for (int r = 0; r < height; ++r) {
+    const auto set = std::bit_cast<std::array<uint8_t, 8>>(masks[rows[r] & shown]);
+    const uint16_t rowOffset = RowOffset(y, r, x);
+    for (int k = 0; k < 8; ++k) {
+      if (set[static_cast<size_t>(k)] != 0) segment[static_cast<uint16_t>(rowOffset + k)] = static_cast<uint8_t>(ink);
+    }
   }
 }
 
@@ -100,14 +112,12 @@ constexpr size_t kBatch = 64;
 // The even glyphs of a batch first, then the odd ones: neighbours share
 // bytes, and a blend that reads bytes the one just before it wrote would
 // wait for that write.
-void DrawBatch(const PlacedGlyph* glyphs, size_t count, int y, int height, uint8_t shown, const RowMasks& masks,
+void DrawBatch(const PlacedGlyph* glyphs, size_t count, int y, int height, unsigned shown, const RowMasks& masks,
                uint64_t ink) {
   uint8_t* segment = machine::SegmentA000();
   for (size_t first = 0; first < 2; ++first) {
     for (size_t i = first; i < count; i += 2) {
-      for (int r = 0; r < height; ++r) {
-        PlotRow(segment, RowOffset(y, r, glyphs[i].x), masks[glyphs[i].rows[r] & shown], ink);
-      }
+      DrawGlyph(segment, glyphs[i].rows, height, y, glyphs[i].x, shown, masks, ink);
     }
   }
 }
@@ -120,7 +130,7 @@ void DrawText(int x, int y, int colour, const std::string& text, const std::stri
   const int width = RecordByte(font, 1);
   const int spacing = RecordByte(font, 2);
   const int columns = std::min(width, 8);  // a byte has no columns beyond 8
-  const auto shown = static_cast<uint8_t>(0xFF << (8 - columns));  // bit 7 is the leftmost pixel
+  const unsigned shown = (0xFFu << (8 - columns)) & 0xFFu;  // bit 7 is the leftmost pixel
   const uint64_t ink = 0x0101010101010101ULL * static_cast<uint8_t>(colour);
   std::string padded;
   const uint8_t* table = GlyphTable(font, height, padded);
@@ -150,10 +160,12 @@ void DrawTextProp(int x, int y, int colour, const std::string& text, const std::
   uint32_t pen = static_cast<uint32_t>(x);
   for (unsigned char c : text) {
     const uint8_t* rows = table + static_cast<size_t>(c) * height;
-    batch[count++] = {rows, pen};
-    if (count == kBatch) DrawBatch(batch, std::exchange(count, 0), y, height, 0xFF, kLeftBit0, ink);  // bit 0 is the leftmost pixel
     uint8_t inkBits = 0;
     for (int r = 0; r < height; ++r) inkBits |= rows[r];
+    if (inkBits != 0) {
+      batch[count++] = {rows, pen};
+      if (count == kBatch) DrawBatch(batch, std::exchange(count, 0), y, height, 0xFF, kLeftBit0, ink);  // bit 0 is the leftmost pixel
+    }
     const int inkWidth = std::bit_width(inkBits);  // the highest bit of any row
     // A blank glyph leaves a gap of exactly the space width after the
     // spacing of the glyph before it; the step may be negative.

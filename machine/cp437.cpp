@@ -36,7 +36,7 @@ const std::unordered_map<char32_t, uint8_t>& FromUnicode() {
     // Look-alikes that text from elsewhere uses for the same glyphs.
     t.emplace(U'β', 0xE1);
     t.emplace(U'μ', 0xE6);
-    t.emplace(U'Ω', 0xEA);  // ohm sign
+    t.emplace(U'\u2126', 0xEA);  // ohm sign
     t.emplace(U'∑', 0xE4);
     t.emplace(U'∈', 0xEE);
     return t;

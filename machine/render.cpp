@@ -2,6 +2,8 @@
 #include "machine/render.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "machine/video.h"
 
@@ -23,13 +25,18 @@ void RenderText(const Vga& v, Frame& out) {
   for (int row = 0; row < v.textRows; ++row) {
     for (int col = 0; col < v.textCols; ++col) {
       const TextCell& cell = v.cells[size_t(row) * v.textCols + col];
-      uint32_t fg = colours[cell.attr & 15];
-      uint32_t bg = colours[(cell.attr >> 4) & 7];
+      const uint32_t fg = colours[cell.attr & 15];
+      const uint32_t bg = colours[(cell.attr >> 4) & 7];
+      // Two pixels at a time: a pair of glyph bits (the left one higher) picks one of four colour pairs.
+      const std::array<std::array<uint32_t, 2>, 4> pairs = {{{bg, bg}, {bg, fg}, {fg, bg}, {fg, fg}}};
       const uint8_t* glyph = v.charGen.data() + size_t(cell.ch) * h;
       uint32_t* px = out.rgb.data() + size_t(row * h) * out.width + size_t(col) * 8;
       for (int r = 0; r < h; ++r, px += out.width) {
-        uint8_t bits = glyph[r];
-        for (int k = 0; k < 8; ++k) px[k] = (bits & (0x80 >> k)) ? fg : bg;
+        const unsigned bits = glyph[r];
+        std::memcpy(px, pairs[bits >> 6].data(), 8);
+        std::memcpy(px + 2, pairs[(bits >> 4) & 3].data(), 8);
+        std::memcpy(px + 4, pairs[(bits >> 2) & 3].data(), 8);
+        std::memcpy(px + 6, pairs[bits & 3].data(), 8);
       }
     }
   }
@@ -45,21 +52,43 @@ void Render13h(const Vga& v, Frame& out) {
   for (size_t i = 0; i < 320 * 200; ++i) out.rgb[i] = colours[src[i]];
 }
 
+// For each plane byte, its 8 bits spread to bit 0 of 8 nibbles: the leftmost
+// pixel (bit 7) to the lowest nibble.
+constexpr std::array<uint32_t, 256> MakeNibbleSpread() {
+  std::array<uint32_t, 256> spread{};
+  for (int b = 0; b < 256; ++b) {
+    for (int k = 0; k < 8; ++k) spread[size_t(b)] |= uint32_t((b >> (7 - k)) & 1) << (4 * k);
+  }
+  return spread;
+}
+constexpr std::array<uint32_t, 256> kNibbleSpread = MakeNibbleSpread();
+
+// Eight pixels at a time: the four plane bytes give eight 4-bit values, and
+// each byte of them (two neighbouring pixels) is looked up in a table of
+// colour pairs made once per frame.
 void Render12h(const Vga& v, Frame& out) {
   std::array<uint32_t, 16> colours;
   for (int i = 0; i < 16; ++i) colours[size_t(i)] = DacRgb(v.dac[v.attribute[size_t(i)]]);
+  std::array<uint64_t, 256> pairs;  // two pixels as they lie in memory; low nibble: the left pixel
+  for (size_t i = 0; i < 256; ++i) {
+    const std::array<uint32_t, 2> pair = {colours[i & 15], colours[i >> 4]};
+    pairs[i] = std::bit_cast<uint64_t>(pair);
+  }
   out.width = 640;
   out.height = 480;
   out.rgb.resize(640 * 480);
   uint32_t* px = out.rgb.data();
+  const uint8_t* p0 = v.planes[0].data();
+  const uint8_t* p1 = v.planes[1].data();
+  const uint8_t* p2 = v.planes[2].data();
+  const uint8_t* p3 = v.planes[3].data();
   for (size_t offset = 0; offset < 80 * 480; ++offset, px += 8) {
-    uint8_t p0 = v.planes[0][offset], p1 = v.planes[1][offset];
-    uint8_t p2 = v.planes[2][offset], p3 = v.planes[3][offset];
-    for (int k = 0; k < 8; ++k) {
-      int bit = 7 - k;
-      int value = ((p0 >> bit) & 1) | (((p1 >> bit) & 1) << 1) | (((p2 >> bit) & 1) << 2) | (((p3 >> bit) & 1) << 3);
-      px[k] = colours[size_t(value)];
-    }
+    const uint32_t values = kNibbleSpread[p0[offset]] | kNibbleSpread[p1[offset]] << 1 |
+                            kNibbleSpread[p2[offset]] << 2 | kNibbleSpread[p3[offset]] << 3;
+    std::memcpy(px, &pairs[values & 0xFF], 8);
+    std::memcpy(px + 2, &pairs[(values >> 8) & 0xFF], 8);
+    std::memcpy(px + 4, &pairs[(values >> 16) & 0xFF], 8);
+    std::memcpy(px + 6, &pairs[values >> 24], 8);
   }
 }
 

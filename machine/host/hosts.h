@@ -8,7 +8,12 @@
 
 namespace machine {
 
+// Closing the window ends the program with exit code 0.
 std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string& error);
+// Without a terminal on standard output it shows the text screen only at
+// the end, as plain lines. It ends a program with 2 when it sets a graphics
+// mode, 3 when it waits for a key that cannot come, 130 at Ctrl+C (each
+// with one line on standard error).
 std::unique_ptr<Host> MakeTerminalHost(const std::string& programName, std::string& error);
 // Reads the script named by GLYPHRA_SCRIPT (or none: no input at all).
 std::unique_ptr<Host> MakeHeadlessHost(const std::string& scriptPath, std::string& error);

@@ -35,8 +35,13 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr auto kPresentInterval = 16ms;
-constexpr auto kIdleAfter = 100ms;
-constexpr int kSleepSliceMs = 2;
+// With no key and no new picture for kIdleAfter, a poll sleeps until a key
+// comes, in slices of 2 ms, of 16 ms once nothing has happened for
+// kLongIdleAfter: a program that waits for a key costs almost no CPU.
+constexpr auto kIdleAfter = 16ms;
+constexpr auto kLongIdleAfter = 100ms;
+constexpr auto kSleepSlice = 2ms;
+constexpr auto kLongSleepSlice = 16ms;
 constexpr auto kEscapeTimeout = 30ms;    // a lone ESC is the Esc key after this
 constexpr auto kNoKeyboardLimit = 2s;    // polling for keys that cannot come
 // Exit codes of the ways the terminal host ends a program.
@@ -197,7 +202,8 @@ class TerminalHost final : public Host {
       lastCheck_ = now;
       if (Present()) lastActivity_ = now;
     }
-    if (now - lastActivity_ >= kIdleAfter) Sleep(std::chrono::milliseconds(kSleepSliceMs));
+    if (now - lastActivity_ >= kIdleAfter)
+      Sleep(now - lastActivity_ < kLongIdleAfter ? kSleepSlice : kLongSleepSlice);
   }
 
   void Wait(uint32_t microseconds) override {
@@ -210,7 +216,6 @@ class TerminalHost final : public Host {
       CheckSignals();
       if (keyboard_) ReadKeys(Clock::now());
     }
-    lastActivity_ = Clock::now();
     noKeyboardSince_.reset();
   }
 
@@ -280,10 +285,9 @@ class TerminalHost final : public Host {
       ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
       if (n <= 0) break;
       decoder_.Feed(std::string_view(buffer, size_t(n)), keys);
-      lastByte_ = now;
+      lastByte_ = lastActivity_ = now;
     }
     if (decoder_.Pending() && now - lastByte_ >= kEscapeTimeout) decoder_.Flush(keys);
-    if (!keys.empty()) lastActivity_ = now;
     for (const std::string& key : keys) PushKey(key);  // a full buffer drops the key, as the BIOS does
   }
 

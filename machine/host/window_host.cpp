@@ -10,8 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstring>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <thread>
@@ -20,6 +19,7 @@
 #include "machine/host/terminal_text.h"
 #include "machine/host/window_input.h"
 #include "machine/host/window_overlay.h"
+#include "machine/host/window_watch.h"
 #include "machine/input.h"
 #include "machine/render.h"
 #include "machine/video.h"
@@ -32,10 +32,10 @@ using namespace std::chrono_literals;
 
 constexpr auto kPresentInterval = 16ms;
 // With no input and no new picture for kIdleAfter, a poll sleeps on the event
-// queue (an event ends the sleep at once) in slices of 2 ms, of 10 ms once
-// nothing has happened for kLongIdleAfter: each wake-up costs a few X11
-// round trips' worth of system calls, so a program waiting for a key wakes
-// rarely. Only a program that watches the clock while it polls notices.
+// queue (an event ends the sleep at once) in slices of 2 ms, of one present
+// interval once nothing has happened for kLongIdleAfter: every wake-up costs
+// a handful of system calls, so a program waiting for a key wakes rarely.
+// Only a program that watches the clock while it polls could notice.
 constexpr auto kIdleAfter = 16ms;
 constexpr auto kLongIdleAfter = 100ms;
 constexpr int kSleepSliceMs = 2;
@@ -47,51 +47,6 @@ constexpr int kWindowClosedExitCode = 0;
 const char* const kChooseHost =
     "Hosts: window (Fenster), terminal (Textmodi im Terminal), headless (Skript); "
     "Wahl mit GLYPHRA_HOST=window|terminal|headless.";
-
-// Remembers what the screen showed at the last look, so an unchanged picture
-// is neither rendered nor presented again.
-class PictureWatch {
- public:
-  bool Changed(const Vga& v) {
-    changed_ = false;
-    offset_ = 0;
-    const int header[] = {v.mode, v.textCols, v.textRows, v.charHeight,
-                          v.cursorVisible, v.cursorRow, v.cursorCol};
-    Take(header, sizeof header);
-    Take(v.dac.data(), sizeof v.dac);
-    Take(v.attribute.data(), sizeof v.attribute);
-    if (v.mode == 0x13) {
-      Take(v.planes[0].data(), 320 * 200);
-    } else if (v.mode == 0x12) {
-      for (const auto& plane : v.planes) Take(plane.data(), 80 * 480);
-    } else {
-      Take(v.cells.data(), v.cells.size() * sizeof(TextCell));
-      Take(v.charGen.data(), v.charGen.size());
-    }
-    if (offset_ != seen_.size()) {
-      seen_.resize(offset_);
-      changed_ = true;
-    }
-    return changed_;
-  }
-
- private:
-  void Take(const void* data, size_t size) {
-    if (seen_.size() < offset_ + size) {
-      seen_.resize(offset_ + size);
-      changed_ = true;
-    }
-    if (std::memcmp(seen_.data() + offset_, data, size) != 0) {
-      std::memcpy(seen_.data() + offset_, data, size);
-      changed_ = true;
-    }
-    offset_ += size;
-  }
-
-  std::vector<uint8_t> seen_;
-  size_t offset_ = 0;
-  bool changed_ = false;
-};
 
 struct PointerState {
   bool visible = false;
@@ -330,7 +285,7 @@ class WindowHost final : public Host {
   SDL_Texture* texture_ = nullptr;
   int textureW_ = 0, textureH_ = 0;
   Frame frame_;
-  PictureWatch watch_;
+  window::PictureWatch watch_;
   PointerState pointerShown_;
   bool mustPresent_ = true;
   bool fullScreen_ = false;
@@ -339,6 +294,11 @@ class WindowHost final : public Host {
   int buttons_ = 0;                // as the person holds them now
   std::deque<int> pendingButtons_; // changes not yet seen by a status read
 };
+
+bool HasEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
 
 // Three times 320 x 240 on a common screen; at least twice, at most what fits.
 void InitialSize(int& w, int& h) {
@@ -357,8 +317,26 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
   // would without a window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // SDL falls back to drivers that show nothing (offscreen, dummy) when there
+  // is no display; those count only when chosen with SDL_VIDEODRIVER.
+  const bool driverChosen = HasEnv("SDL_VIDEODRIVER");
+#ifdef __linux__
+  if (!driverChosen && !HasEnv("DISPLAY") && !HasEnv("WAYLAND_DISPLAY")) {
+    error = std::string("Kein Fenster möglich: kein Display (DISPLAY und WAYLAND_DISPLAY sind leer). ") +
+            kChooseHost;
+    return nullptr;
+  }
+  // Without a Wayland display, only X11 is tried (no Wayland noise on stderr).
+  if (!driverChosen && !HasEnv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#endif
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("Kein Fenster möglich (") + SDL_GetError() + "). " + kChooseHost;
+    SDL_Quit();
+    return nullptr;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
+    error = "Kein Fenster möglich: kein Display (SDL fand nur den Treiber " + driver + "). " + kChooseHost;
     SDL_Quit();
     return nullptr;
   }

@@ -4,11 +4,14 @@
 # ImageMagick's import), letterboxed after a resize; a typed "ä" arrives as
 # CP437 132, a click through the letterbox as the driver's virtual
 # coordinates; the program ends normally and its last text screen reaches
-# standard output.
-# Argument: the probe binary. Exit 77 (skipped) only when Xvfb is not installed.
+# standard output. A second run: closing the window ends the program with 0.
+# Arguments: the probe binary, the close-request tool, where to keep the
+# screenshot (optional). Exit 77 (skipped) only when Xvfb is not installed.
 set -u
-probe=${1:?usage: window_probe_xvfb.sh PROBE_BINARY}
-shot_copy=${2:-}  # where to keep the screenshot (optional)
+usage="usage: window_probe_xvfb.sh PROBE_BINARY CLOSE_REQUEST_TOOL [SCREENSHOT]"
+probe=${1:?$usage}
+close_request=${2:?$usage}
+shot_copy=${3:-}
 
 fail() {
   echo "FAIL: $*"
@@ -21,6 +24,7 @@ command -v xdotool >/dev/null || { echo "FAIL: xdotool is missing (Debian packag
 command -v import >/dev/null && command -v identify >/dev/null ||
   { echo "FAIL: import/identify are missing (Debian package imagemagick)"; exit 1; }
 [ -x "$probe" ] || { echo "FAIL: $probe is not built"; exit 1; }
+[ -x "$close_request" ] || { echo "FAIL: $close_request is not built"; exit 1; }
 
 work=$(mktemp -d)
 app=""
@@ -39,17 +43,30 @@ display=$(tr -dc 0-9 <"$work/display")
 [ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$display"
 
-GLYPHRA_HOST=window "$probe" >"$work/out.txt" 2>"$work/err.txt" &
-app=$!
+# Starts the probe in the window host; sets app and wid.
+start_probe() {
+  GLYPHRA_HOST=window "$probe" >"$work/out.txt" 2>"$work/err.txt" &
+  app=$!
+  wid=""
+  for _ in $(seq 100); do
+    kill -0 "$app" 2>/dev/null || fail "the probe ended before its window appeared"
+    wid=$(xdotool search --onlyvisible --name '^glyphra-probe$' 2>/dev/null | head -n1)
+    [ -n "$wid" ] && return
+    sleep 0.1
+  done
+  fail "no window titled glyphra-probe"
+}
 
-wid=""
-for _ in $(seq 100); do
-  kill -0 "$app" 2>/dev/null || fail "the probe ended before its window appeared"
-  wid=$(xdotool search --onlyvisible --name '^glyphra-probe$' 2>/dev/null | head -n1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled glyphra-probe"
+# Waits up to 10 s for the probe to end; sets status.
+wait_probe() {
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "the probe still runs after $1"
+  wait "$app"
+  status=$?
+  app=""
+}
+
+start_probe
 
 # Wider than 4:3: bars of 100 pixels left and right of a 960 x 720 picture.
 xdotool windowmove --sync "$wid" 0 0
@@ -82,12 +99,18 @@ xdotool mousemove --window "$wid" $((100 + 720)) 180
 sleep 0.1
 xdotool click 1
 
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the probe still runs after the key and the click"
-wait "$app"
-status=$?
-app=""
+wait_probe "the key and the click"
 [ "$status" -eq 0 ] || fail "exit status $status"
 grep -qx 'Probe: Taste 132, Klick 480,50, Befehlszeile \[\]' "$work/out.txt" ||
   fail "standard output does not show the key 132 and the click at 480,50"
-echo "PASS: $(cat "$work/out.txt")"
+echo "key and click: $(cat "$work/out.txt")"
+
+# Closing the window (as a window manager's close button asks) ends the
+# program, in mode 13h, so nothing goes to standard output.
+start_probe
+sleep 0.3
+"$close_request" "$wid" || fail "could not send the close request"
+wait_probe "the close request"
+[ "$status" -eq 0 ] || fail "exit status $status after closing the window"
+[ -s "$work/out.txt" ] && fail "output after closing a graphics screen"
+echo "PASS"
