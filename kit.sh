@@ -18,7 +18,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev
-  xvfb xdotool xauth python3
+  xvfb xdotool xauth python3 imagemagick tmux
   console-setup-linux fonts-terminus xfonts-base
   kbd xfonts-utils pcf2bdf desktop-file-utils
 )

@@ -26,6 +26,10 @@ command -v import >/dev/null && command -v identify >/dev/null ||
 [ -x "$probe" ] || { echo "FAIL: $probe is not built"; exit 1; }
 [ -x "$close_request" ] || { echo "FAIL: $close_request is not built"; exit 1; }
 
+# In a sanitizer build: SDL's D-Bus and the GL driver (unloaded at exit, so
+# no suppression can name it) keep small allocations until the end.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 work=$(mktemp -d)
 app=""
 xvfb=""
