@@ -4,7 +4,8 @@
 // and cosines in extended precision (long double); the per-step increments
 // and the running angle are stored in single precision. Every real result
 // becomes a pixel coordinate or a count by rounding to nearest, ties to
-// even (std::nearbyint under the default rounding mode).
+// even (std::rint under the default rounding mode; with a long double it is
+// one FPU instruction).
 #include "lib/shapes.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ constexpr float kFullTurn = 6.283f;
 // longer arc only plots points that are already there, so it stops here.
 constexpr long kMaxCirclePoints = 1L << 20;
 
-Real Round(Real v) { return std::nearbyint(v); }
+Real Round(Real v) { return std::rint(v); }
 
 // PutPixel for a rounded coordinate pair that may lie far off the screen
 // (or be no number at all).
@@ -36,17 +37,24 @@ void Plot(Real x, Real y, int colour) {
   PutPixel(static_cast<int>(x), static_cast<int>(y), colour);
 }
 
-// The part of the run from `left` to `right` that lies on screen row `row`,
-// as one block write. Runs are clipped to their row, so a disc that crosses
-// the left or right edge is cut off there instead of spilling into the
-// neighbouring row or before the frame buffer.
-void WriteClippedRun(long long row, Real left, Real right, int colour) {
-  if (row < 0 || row >= kScreenHeight) return;
+// The part of the run from `left` to `right` (whole numbers) that lies on
+// the screen's columns, as its first column and length; false when none does.
+// Runs are clipped to their row, so a disc that crosses the left or right
+// edge is cut off there instead of spilling into the neighbouring row or
+// before the frame buffer.
+bool ClipRun(Real left, Real right, int& x, int& count) {
   left = std::max<Real>(left, 0);
   right = std::min<Real>(right, kScreenWidth - 1);
-  if (!(left <= right)) return;
-  const int x = static_cast<int>(left);
-  const int count = static_cast<int>(right) - x + 1;
+  if (!(left <= right)) return false;
+  // Whole numbers from 0 to 319 are exact in a double, which converts faster.
+  x = static_cast<int>(static_cast<double>(left));
+  count = static_cast<int>(static_cast<double>(right)) - x + 1;
+  return true;
+}
+
+// One block write of `count` pixels from column `x` of screen row `row`.
+void WriteRowRun(long long row, int x, int count, int colour) {
+  if (row < 0 || row >= kScreenHeight) return;
   std::memset(machine::SegmentA000() + kScreenWidth * row + x, static_cast<uint8_t>(colour), static_cast<size_t>(count));
 }
 
@@ -148,10 +156,10 @@ void FillCircle(int& cx, int& cy, int& radius, int& colour, float& aspect) {
     // Negative only for radius 0 (0 - 0.25): the centre pixel alone.
     Real half = 0;
     if (radicand > 0) half = Round(aspect > 1 ? std::sqrt(radicand) / a : std::sqrt(radicand));
-    const Real left = cx - half;
-    const Real right = cx + half;  // 2 * half + 1 pixels from left
-    WriteClippedRun(y - i, left, right, colour);
-    WriteClippedRun(y + i, left, right, colour);
+    int x, count;  // 2 * half + 1 pixels from cx - half, as far as they are on the screen
+    if (!ClipRun(cx - half, cx + half, x, count)) continue;
+    WriteRowRun(y - i, x, count, colour);
+    WriteRowRun(y + i, x, count, colour);
   }
 }
 
