@@ -420,7 +420,7 @@ def misc(name, **placement):
     return Source("xfonts-base", name + ".pcf.gz", **placement)
 
 
-class Spec:
+class Plan:
     """A font file to make.
 
     kind: FNT, GL1 or GL2; cell: columns of the glyph cell the glyphs are laid
@@ -511,20 +511,20 @@ DERIVED = {
 TRIANGLES = (0x25B2, 0x25BC, 0x25BA, 0x25C4)
 
 
-def build(spec):
-    """The 256 glyphs of a spec as pixel sets on its cell, and where each came from."""
-    drawn = load_drawings(spec.drawings) if spec.drawings else {}
+def build(plan):
+    """The 256 glyphs of a plan as pixel sets on its cell, and where each came from."""
+    drawn = load_drawings(plan.drawings) if plan.drawings else {}
 
     def glyph(cp):
         code = UNICODE_TO_CP437.get(cp)
         if code in drawn:
             pixels, rows = drawn[code]
-            if rows != spec.height or any(x >= spec.cell for x, _ in pixels):
-                raise ValueError(f"{spec.drawings}: glyph {code} does not fit {spec.cell}x{spec.height}")
+            if rows != plan.height or any(x >= plan.cell for x, _ in pixels):
+                raise ValueError(f"{plan.drawings}: glyph {code} does not fit {plan.cell}x{plan.height}")
             return pixels, "drawn"
         if cp in (0, 0x20, 0xA0):
             return set(), "blank"
-        if spec.boxes == "drawn" and is_cell_graphic(cp):
+        if plan.boxes == "drawn" and is_cell_graphic(cp):
             return cell_pixels(cp), "cell"
         found = from_sources(cp)
         if found:
@@ -533,32 +533,32 @@ def build(spec):
             return cell_pixels(cp), "cell"
         if cp in DERIVED:
             pixels = DERIVED[cp](lambda base: glyph(base)[0])
-            return {(x, y) for x, y in pixels if 0 <= x < spec.cell and 0 <= y < spec.height}, "derived"
+            return {(x, y) for x, y in pixels if 0 <= x < plan.cell and 0 <= y < plan.height}, "derived"
         for alternative in ALTERNATIVES.get(cp, []):
             found = from_sources(alternative)
             if found:
                 return found[0], f"look-alike U+{alternative:04X} of {found[1]}"
         if cp in TRIANGLES:
-            return triangle(cp, spec.cell, spec.height), "cell"
-        raise ValueError(f"{spec.name}: no glyph for U+{cp:04X}")
+            return triangle(cp, plan.cell, plan.height), "cell"
+        raise ValueError(f"{plan.name}: no glyph for U+{cp:04X}")
 
     def from_sources(cp):
-        for source in spec.sources:
+        for source in plan.sources:
             font = source.font()
             rows = font.get(cp)
             if rows is None:
                 continue
-            if spec.style:
-                rows = spec.style(cp, rows, font.width)
-            pixels = place(rows, font.width, source.dy, source.dx, spec.cell, spec.height)
+            if plan.style:
+                rows = plan.style(cp, rows, font.width)
+            pixels = place(rows, font.width, source.dy, source.dx, plan.cell, plan.height)
             if pixels is not None:
                 return pixels, source.filename
         return None
 
     def cell_pixels(cp):
-        rows = draw_cell_graphic(cp, spec.cell, spec.height)
-        return {(x, y) for y, r in enumerate(rows) for x in range(spec.cell)
-                if r >> (spec.cell - 1 - x) & 1}
+        rows = draw_cell_graphic(cp, plan.cell, plan.height)
+        return {(x, y) for y, r in enumerate(rows) for x in range(plan.cell)
+                if r >> (plan.cell - 1 - x) & 1}
 
     glyphs, origin = [], []
     for code in range(256):
@@ -568,29 +568,29 @@ def build(spec):
     return glyphs, origin
 
 
-def encode(spec, glyphs):
+def encode(plan, glyphs):
     """The file's bytes: header (GL1, GL2) and 256 glyphs of `height` rows."""
-    out = bytearray(spec.header)
+    out = bytearray(plan.header)
     for pixels in glyphs:
-        rows = [0] * spec.height
+        rows = [0] * plan.height
         left = min((x for x, _ in pixels), default=0)
         for x, y in pixels:
-            if spec.kind == "GL2":
+            if plan.kind == "GL2":
                 rows[y] |= 1 << (x - left)      # bit 0 is the leftmost pixel of the ink
             else:
                 rows[y] |= 0x80 >> x            # bit 7 is the leftmost pixel
         out += bytes(rows)
     for code in range(256):
-        rows = out[len(spec.header) + code * spec.height:][:spec.height]
+        rows = out[len(plan.header) + code * plan.height:][:plan.height]
         ink = 0
         for r in rows:
             ink |= r
-        if spec.kind == "GL2":
-            assert ink == 0 or ink & 1, (spec.name, code)  # ink starts at bit 0
-        elif spec.kind == "GL1":
-            assert ink & (0xFF >> spec.cell) == 0, (spec.name, code)  # unused low bits are 0
-    expected = (0 if spec.kind == "FNT" else 3) + 256 * spec.height
-    assert len(out) == expected, (spec.name, len(out), expected)
+        if plan.kind == "GL2":
+            assert ink == 0 or ink & 1, (plan.name, code)  # ink starts at bit 0
+        elif plan.kind == "GL1":
+            assert ink & (0xFF >> plan.cell) == 0, (plan.name, code)  # unused low bits are 0
+    expected = (0 if plan.kind == "FNT" else 3) + 256 * plan.height
+    assert len(out) == expected, (plan.name, len(out), expected)
     return bytes(out)
 
 
@@ -612,34 +612,34 @@ def broken_pen(cp, rows, width):
     return pixels_to_rows(ink - cut, width, len(rows))
 
 
-SPECS = [
-    Spec("standard.gl1", "GL1", 8, 5, (8, 5, 1), [misc("5x8")],
+PLANS = [
+    Plan("standard.gl1", "GL1", 8, 5, (8, 5, 1), [misc("5x8")],
          note="the library's standard font: buttons, windows, the file chooser"),
-    Spec("squish.fnt", "FNT", 12, 8, b"", [console("FullGreek-Terminus12x6"),
+    Plan("squish.fnt", "FNT", 12, 8, b"", [console("FullGreek-Terminus12x6"),
                                            console("Uni2-Terminus12x6")], boxes="drawn",
          note="condensed: narrow glyphs in the left six columns of the 8-pixel cell"),
-    Spec("old-germ.gl2", "GL2", 13, 8, (13, 4, 1), [misc("7x13B"), misc("7x13")],
+    Plan("old-germ.gl2", "GL2", 13, 8, (13, 4, 1), [misc("7x13B"), misc("7x13")],
          style=broken_pen,
          note="bold, packed to the ink of each glyph"),
-    Spec("KRAX16.FNT", "FNT", 16, 8, b"", [console("FullGreek-TerminusBold16"),
+    Plan("KRAX16.FNT", "FNT", 16, 8, b"", [console("FullGreek-TerminusBold16"),
                                            console("Uni2-TerminusBold16")],
          note="bold 8x16 text-mode font"),
-    Spec("NORM16.FNT", "FNT", 16, 8, b"", [console("FullGreek-VGA16"), console("Uni2-VGA16")],
+    Plan("NORM16.FNT", "FNT", 16, 8, b"", [console("FullGreek-VGA16"), console("Uni2-VGA16")],
          note="VGA-like 8x16 text-mode font"),
-    Spec("SYMBOL.FNT", "FNT", 16, 8, b"", [console("FullGreek-Terminus16"),
+    Plan("SYMBOL.FNT", "FNT", 16, 8, b"", [console("FullGreek-Terminus16"),
                                            console("Uni2-Terminus16")],
          drawings="symbols.txt",
          note="8x16 font with twelve pictures of our own at 164, 165, 199, 202-204, "
               "206-209, 215, 216"),
-    Spec("SMALL6.GL1", "GL1", 6, 4, (6, 4, 0), [misc("4x6")], drawings="small6.txt",
+    Plan("SMALL6.GL1", "GL1", 6, 4, (6, 4, 0), [misc("4x6")], drawings="small6.txt",
          note="tiny font; the glyphs carry their own blank column, so spacing 0"),
-    Spec("THIN10.GL2", "GL2", 10, 8, (10, 3, 1), [misc("6x10")],
+    Plan("THIN10.GL2", "GL2", 10, 8, (10, 3, 1), [misc("6x10")],
          note="light, packed to the ink of each glyph"),
-    Spec("ITALIC13.GL2", "GL2", 13, 8, (13, 5, 1), [misc("7x13O"), misc("7x13")],
+    Plan("ITALIC13.GL2", "GL2", 13, 8, (13, 5, 1), [misc("7x13O"), misc("7x13")],
          note="oblique, packed to the ink of each glyph"),
-    Spec("ROUND14.FNT", "FNT", 14, 8, b"", [misc("7x14")], boxes="drawn",
+    Plan("ROUND14.FNT", "FNT", 14, 8, b"", [misc("7x14")], boxes="drawn",
          note="8x14 text-mode font"),
-    Spec("BIG20.GL1", "GL1", 20, 8, (20, 8, 2),
+    Plan("BIG20.GL1", "GL1", 20, 8, (20, 8, 2),
          [console("FullGreek-Terminus20x10", dx=1), console("FullGreek-Terminus16", dy=4),
           console("Uni2-Terminus20x10", dx=1), console("Uni2-Terminus16", dy=4)],
          boxes="drawn", note="the tallest font the editor opens"),
@@ -705,38 +705,38 @@ def code_list(codes):
     return ", ".join(str(c) for c in codes)
 
 
-def describe(spec):
-    if spec.kind == "FNT":
-        return f"raw FNT, {256 * spec.height} bytes: {spec.height} rows, no header (width 8, spacing 1)"
-    h, w, sp = spec.header
-    what = "space width" if spec.kind == "GL2" else "width"
-    return (f"{spec.kind}, {3 + 256 * spec.height} bytes: header {h}, {w}, {sp} "
+def describe(plan):
+    if plan.kind == "FNT":
+        return f"raw FNT, {256 * plan.height} bytes: {plan.height} rows, no header (width 8, spacing 1)"
+    h, w, sp = plan.header
+    what = "space width" if plan.kind == "GL2" else "width"
+    return (f"{plan.kind}, {3 + 256 * plan.height} bytes: header {h}, {w}, {sp} "
             f"(height {h}, {what} {w}, spacing {sp})")
 
 
-def transformation(spec, origin):
+def transformation(plan, origin):
     steps = []
-    first = spec.sources[0]
+    first = plan.sources[0]
     steps.append("Each CP437 code is mapped to Unicode and takes that glyph of "
-                 f"{first.filename}" + (f", else of {', '.join(s.filename for s in spec.sources[1:])}"
-                                        if len(spec.sources) > 1 else "") + ".")
-    for source in spec.sources:
+                 f"{first.filename}" + (f", else of {', '.join(s.filename for s in plan.sources[1:])}"
+                                        if len(plan.sources) > 1 else "") + ".")
+    for source in plan.sources:
         font = source.font()
         where = []
         if source.dx > 0:
-            where.append(f"its {font.width}-column cell cut to {spec.cell} columns from column {source.dx}")
+            where.append(f"its {font.width}-column cell cut to {plan.cell} columns from column {source.dx}")
         if source.dy > 0:
             where.append(f"{source.dy} blank rows put above its {font.height} rows")
         if where:
             steps.append(f"{source.filename}: " + "; ".join(where) + ".")
-    if spec.kind == "GL2":
+    if plan.kind == "GL2":
         steps.append("Every glyph is shifted so that its ink starts at the left and stored "
                      "with bit 0 as the leftmost pixel; its width is its ink width.")
-    elif spec.cell < 8:
-        steps.append(f"Rows hold the {spec.cell} pixels of the cell in bits 7..{8 - spec.cell}.")
-    if spec.style:
-        steps.append(" ".join(spec.style.__doc__.split()))
-    for source in spec.sources[1:]:
+    elif plan.cell < 8:
+        steps.append(f"Rows hold the {plan.cell} pixels of the cell in bits 7..{8 - plan.cell}.")
+    if plan.style:
+        steps.append(" ".join(plan.style.__doc__.split()))
+    for source in plan.sources[1:]:
         codes = [c for c in range(256) if origin[c] == source.filename]
         if codes:
             steps.append(f"From {source.filename}: codes {code_list(codes)}.")
@@ -745,7 +745,7 @@ def transformation(spec, origin):
         kinds = "box drawing, blocks, shades"
         if any(CP437[c] in TRIANGLES for c in cells):
             kinds += ", pointer triangles"
-        steps.append(f"Drawn by the script to the {spec.cell} x {spec.height} cell ({kinds}): "
+        steps.append(f"Drawn by the script to the {plan.cell} x {plan.height} cell ({kinds}): "
                      f"codes {code_list(cells)}.")
     alike = [f"{c} as {origin[c][len('look-alike '):]}" for c in range(256)
              if origin[c].startswith("look-alike")]
@@ -758,7 +758,7 @@ def transformation(spec, origin):
                      f"codes {code_list(derived)}.")
     drawn = [c for c in range(256) if origin[c] == "drawn"]
     if drawn:
-        steps.append(f"Drawn by us in tools/fonts/{spec.drawings}: codes {code_list(drawn)}.")
+        steps.append(f"Drawn by us in tools/fonts/{plan.drawings}: codes {code_list(drawn)}.")
     steps.append("Codes 0, 32 and 255 are blank.")
     return steps
 
@@ -772,22 +772,22 @@ def write_sources(out, results, versions):
              "Nothing comes from any other font kit. All fonts have 256 glyphs in code page",
              "437 order; fixed-width rows have bit 7 as the leftmost pixel, GL2 rows bit 0.",
              "", "| file | format | source | licence |", "|---|---|---|---|"]
-    for spec, _, _ in results:
-        keys = sorted({licence_key(s) for s in spec.sources})
+    for plan, _, _ in results:
+        keys = sorted({licence_key(s) for s in plan.sources})
         lic = "; ".join(LICENCES[k][0].split(",")[0] for k in keys)
-        lines.append(f"| {spec.name} | {describe(spec).split(':')[0]}, {spec.height} rows | "
-                     f"{spec.sources[0].filename} ({spec.sources[0].package}) | {lic} |")
+        lines.append(f"| {plan.name} | {describe(plan).split(':')[0]}, {plan.height} rows | "
+                     f"{plan.sources[0].filename} ({plan.sources[0].package}) | {lic} |")
     lines.append("")
-    for spec, _, origin in results:
-        lines += [f"## {spec.name}", "", f"- Format: {describe(spec)}.", f"- Use: {spec.note}."]
-        packages = sorted({s.package for s in spec.sources})
+    for plan, _, origin in results:
+        lines += [f"## {plan.name}", "", f"- Format: {describe(plan)}.", f"- Use: {plan.note}."]
+        packages = sorted({s.package for s in plan.sources})
         lines.append("- Source package: " + ", ".join(f"{p} {versions[p]}" for p in packages) + ".")
-        lines.append("- Source files: " + ", ".join(str(s.path) for s in spec.sources) + ".")
-        lines.append("- Made so: " + " ".join(transformation(spec, origin)))
-        for key in sorted({licence_key(s) for s in spec.sources}):
+        lines.append("- Source files: " + ", ".join(str(s.path) for s in plan.sources) + ".")
+        lines.append("- Made so: " + " ".join(transformation(plan, origin)))
+        for key in sorted({licence_key(s) for s in plan.sources}):
             lines.append(f"- Licence: {LICENCES[key][0]}.")
-        if spec.drawings:
-            lines.append(f"- Our drawings ({spec.drawings}) are ours, given under the same terms as the file.")
+        if plan.drawings:
+            lines.append(f"- Our drawings ({plan.drawings}) are ours, given under the same terms as the file.")
         lines.append("")
     lines += ["## Licences of the sources", ""]
     for key, (short, text) in LICENCES.items():
@@ -803,8 +803,8 @@ def write_sources(out, results, versions):
               "drawn by the script itself. They carry no third-party rights.", ""]
     (out / "SOURCES.md").write_text("\n".join(lines), encoding="utf-8")
     ofl = copyright_section("ter-u12b.bdf")
-    made = [spec.name for spec, _, _ in results
-            if any(licence_key(s).endswith("Terminus") for s in spec.sources)]
+    made = [plan.name for plan, _, _ in results
+            if any(licence_key(s).endswith("Terminus") for s in plan.sources)]
     (out / "OFL-Terminus.txt").write_text(
         f"Licence of Terminus Font, from which {', '.join(made)} are made\n"
         f"(as stated in {COPYRIGHT_FONTS}):\n\n" + ofl, encoding="utf-8")
@@ -898,18 +898,18 @@ def main():
     parser.add_argument("--preview", type=Path)
     args = parser.parse_args()
     try:
-        results = [(spec, *build(spec)) for spec in SPECS]
+        results = [(plan, *build(plan)) for plan in PLANS]
         versions = {package: package_version(package) for package in PACKAGES}
     except SourceMissing as error:
         sys.exit(f"make_fonts: {error}")
     args.out.mkdir(parents=True, exist_ok=True)
-    for spec, glyphs, origin in results:
-        (args.out / spec.name).write_bytes(encode(spec, glyphs))
+    for plan, glyphs, origin in results:
+        (args.out / plan.name).write_bytes(encode(plan, glyphs))
     write_sources(args.out, results, versions)
     if args.preview:
         args.preview.mkdir(parents=True, exist_ok=True)
-        for spec, _, _ in results:
-            preview(args.out / spec.name, args.preview / (spec.name + ".png"))
+        for plan, _, _ in results:
+            preview(args.out / plan.name, args.preview / (plan.name + ".png"))
     print(f"wrote {len(results)} fonts to {args.out}")
 
 
