@@ -70,14 +70,19 @@ void Blend(uint8_t* pixels, uint64_t mask, uint64_t ink) {
   std::memcpy(pixels, &blended, 8);
 }
 
-// One glyph with its top left pixel at row offset RowOffset(y, 0, x).
+// One glyph with its top left pixel at row offset RowOffset(y, 0, x). The
+// rows are unrolled so that each has a branch of its own for skipping it
+// when blank: rows that are blank in most glyphs are then well predicted.
 void DrawGlyph(uint8_t* segment, const uint8_t* rows, int height, int y, uint32_t x, unsigned shown,
                const RowMasks& masks, uint64_t ink) {
   const uint16_t top = RowOffset(y, 0, x);
   if (top + static_cast<int>(kRowBytes) * (height - 1) + 8 <= 65536) {  // no row reaches the segment's end
     uint8_t* pixels = segment + top;
 #pragma GCC unroll 8
-    for (int r = 0; r < height; ++r, pixels += kRowBytes) Blend(pixels, masks[rows[r] & shown], ink);
+    for (int r = 0; r < height; ++r, pixels += kRowBytes) {
+      const unsigned bits = rows[r] & shown;
+      if (bits != 0) Blend(pixels, masks[bits], ink);
+    }
     return;
   }
   // Byte by byte, each offset wrapped to the segment.

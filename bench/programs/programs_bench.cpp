@@ -1,0 +1,102 @@
+// Whole editor sessions through the headless host, as a test runs them: the
+// host's clock is virtual, so a session costs only what the PC and the
+// program compute. Every iteration starts the editor afresh on the PC and
+// runs the whole script; the files it wrote are removed between iterations.
+//
+//   EditorCreateDrawSave  menu 2, a name, the heights, clicks and drags that
+//                         draw three glyphs, F2 to save, 0 to leave
+//   EditorConvert20Rows   menu 4 on the kit's 20-row font BIG20.GL1, to 16
+//                         rows, 6 wide, spacing 1, then 0
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "editor/editor.h"
+#include "machine/host/headless_host.h"
+#include "machine/pc.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path WorkDir(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("glyphra-bench-" + std::to_string(getpid())) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// The editor on a fresh PC with a headless host and `script`; its exit code.
+int RunEditorScript(const std::string& script, const fs::path& dir, std::string& report) {
+  machine::HeadlessSettings settings;
+  settings.snapshotDir = dir;
+  settings.report = [&report](const std::string& line) { report += line + "\n"; };
+  std::string error;
+  std::unique_ptr<machine::HeadlessHost> host = machine::MakeHeadlessHostFromText(script, settings, error);
+  if (!host) {
+    report += error;
+    return 2;
+  }
+  machine::PcConfig config;
+  config.currentDirectory = dir;
+  return machine::RunProgram(*host, config, RunEditor);
+}
+
+// The session once, checked; then timed, with `made` removed after each run.
+void Session(benchmark::State& state, const std::string& script, const fs::path& dir, const fs::path& made) {
+  std::string report;
+  if (RunEditorScript(script, dir, report) != 0 || !fs::exists(made)) {
+    state.SkipWithError(("the session failed: " + report).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(made);
+    state.ResumeTiming();
+    const int exitCode = RunEditorScript(script, dir, report);
+    benchmark::DoNotOptimize(exitCode);
+  }
+  if (!fs::exists(made)) state.SkipWithError("a timed session wrote no file");
+}
+
+std::string Point(int x, int y) { return std::to_string(x) + " " + std::to_string(y) + "\n"; }
+// Inside the editing screen's cell of `code`; the centre of grid square (c, r).
+std::string Cell(int code) { return Point(3 + 9 * (code % 35) + 2, 3 + 21 * (code / 35) + 2); }
+std::string Square(int c, int r) { return Point(106 + 9 * c + 3, 11 + 9 * r + 3); }
+
+void BM_EditorCreateDrawSave(benchmark::State& state) {
+  std::string script = "key 2\nline demo\nline 8\nline 3\nline 1\n";
+  script += "click " + Cell('A') + "click " + Square(0, 0) + "move " + Square(0, 1) + "press\n" + "move " + Square(1, 1) +
+            "move " + Square(2, 1) + "release\nkey Enter\n";
+  script += "click " + Cell('B') + "move " + Square(0, 0) + "press\n";
+  for (int r = 1; r <= 3; ++r) script += "move " + Square(0, r);
+  script += "release\nkey Enter\n";
+  script += "click " + Cell('!') + "click " + Square(7, 7) + "click right " + Square(7, 7) + "click " + Square(6, 7) +
+            "key Enter\n";
+  script += "key F2\nkey 0\n";
+  const fs::path dir = WorkDir("create");
+  Session(state, script, dir, dir / "demo.GL2");
+}
+
+void BM_EditorConvert20Rows(benchmark::State& state) {
+  const fs::path dir = WorkDir("convert");
+  fs::copy_file(fs::path(GLYPHRA_SOURCE_DIR) / "FONTS" / "BIG20.GL1", dir / "BIG20.GL1");
+  Session(state, "key 4\nkey Enter\nline new.gl1\nline 16\nline 6\nline 1\nkey 0\n", dir, dir / "NEW.GL1");
+}
+
+BENCHMARK(BM_EditorCreateDrawSave)->Name("EditorCreateDrawSave")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorConvert20Rows)->Name("EditorConvert20Rows")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  fs::remove_all(fs::temp_directory_path() / ("glyphra-bench-" + std::to_string(getpid())), ignored);
+  return 0;
+}

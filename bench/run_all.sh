@@ -1,0 +1,265 @@
+#!/usr/bin/env bash
+# Runs every benchmark of the kit and prints one table: each figure beside
+# its target, and for the drawing primitives beside the plain memory
+# operation that bounds it, measured in the same run.
+#
+#   bench/run_all.sh [BUILD_DIR] [--no-suite]
+#
+# BUILD_DIR defaults to $GLYPHRA_BUILD or build/; a missing one is configured
+# as a Release build. The window host's figures need a display: without one
+# the script runs itself under Xvfb. --no-suite leaves out the timing of the
+# whole test suite (ctest -j2), the longest part. Figures are medians of
+# repeated runs; on a machine shared with other work they stay noisy.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=""
+suite=1
+for arg in "$@"; do
+  case "$arg" in
+    --no-suite) suite=0 ;;
+    -*) echo "usage: bench/run_all.sh [BUILD_DIR] [--no-suite]" >&2; exit 2 ;;
+    *) build=$arg ;;
+  esac
+done
+build=${build:-${GLYPHRA_BUILD:-$root/build}}
+build=$(cd "$root" && mkdir -p "$build" && cd "$build" && pwd)
+jobs=${GLYPHRA_JOBS:-2}
+
+say() { echo "run_all: $*" >&2; }
+
+if [ -z "${DISPLAY:-}" ]; then
+  command -v xvfb-run >/dev/null || { say "no display and no xvfb-run"; exit 1; }
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" $([ "$suite" = 0 ] && echo --no-suite)
+fi
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  say "configuring $build (Release)"
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+say "building in $build"
+nice cmake --build "$build" -j"$jobs" >"$build/run_all_build.log" 2>&1 ||
+  say "the build failed (see $build/run_all_build.log); figures of what did build follow"
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+bin="$build/bench"
+reps=${GLYPHRA_BENCH_REPETITIONS:-9}
+
+# Google Benchmark programs: medians of repetitions, in random interleaving so
+# that a primitive and its limit share the machine's state.
+gbench() {
+  local name=$1 program=$2
+  shift 2
+  if [ ! -x "$program" ]; then
+    say "$name: $program is not built"
+    return
+  fi
+  say "running $name"
+  "$program" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true --benchmark_out="$out/$name.json" --benchmark_out_format=json \
+    "$@" >/dev/null 2>"$out/$name.err" || say "$name failed: $(tail -1 "$out/$name.err")"
+}
+
+gbench primitives "$bin/primitives/primitives_bench" --benchmark_min_time=0.05
+gbench present "$bin/window_host/window_present_bench"
+gbench floor "$bin/sdl_floor/sdl_present_floor"
+# The window host once more with SDL's software renderer and no OpenGL behind
+# the window surface, for comparison.
+SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+  gbench present_software "$bin/window_host/window_present_bench" --benchmark_filter=Present
+gbench programs "$bin/programs/programs_bench"
+
+if [ -x "$bin/window_host/window_idle_cpu" ]; then
+  say "running window_idle_cpu (10 s)"
+  "$bin/window_host/window_idle_cpu" >"$out/idle.txt" 2>&1 || say "window_idle_cpu failed"
+fi
+
+if [ -x "$bin/viewer_fade/viewer_fade" ]; then
+  say "running viewer_fade"
+  "$bin/viewer_fade/viewer_fade" >"$out/fade.txt" 2>&1 || say "viewer_fade failed"
+fi
+
+if [ -x "$bin/startup/startup_time" ] && [ -x "$build/editor/editor" ]; then
+  say "running startup_time"
+  "$bin/startup/startup_time" "$build/editor/editor" 21 >"$out/startup.txt" 2>&1 || say "startup_time failed"
+  # The same with SDL's software renderer and no GL behind the window surface.
+  SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+    "$bin/startup/startup_time" "$build/editor/editor" 21 >"$out/startup_software.txt" 2>&1 || true
+fi
+
+if [ "$suite" = 1 ]; then
+  say "running the test suite (ctest -j2, without a display as in CI)"
+  start=$(date +%s.%N)
+  env -u DISPLAY -u XAUTHORITY ctest --test-dir "$build" -j2 >"$out/ctest.txt" 2>&1 || true
+  end=$(date +%s.%N)
+  echo "$start $end" >"$out/ctest_wall.txt"
+  # kit.sh test runs the suite once more in BUILD-sanitize; when that build is
+  # there, its time too, with the settings kit.sh uses for it.
+  if [ -f "$build-sanitize/CMakeCache.txt" ]; then
+    say "running the sanitized test suite in $build-sanitize"
+    start=$(date +%s.%N)
+    env -u DISPLAY -u XAUTHORITY SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+      LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" \
+      ctest --test-dir "$build-sanitize" -j2 >"$out/ctest_sanitize.txt" 2>&1 || true
+    end=$(date +%s.%N)
+    echo "$start $end" >"$out/ctest_sanitize_wall.txt"
+  fi
+fi
+
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+renderer=$(sed -n 's/^SDL video driver .*, renderer //p' "$out/floor.err" 2>/dev/null | head -1)
+
+python3 - "$out" "$build" "${build_type:-?}" "${renderer:-?}" <<'PY'
+import json, os, re, statistics, sys
+
+out, build, build_type, renderer = sys.argv[1:5]
+
+def medians(name):
+    path = os.path.join(out, name + ".json")
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        data = json.load(f)
+    result = {}
+    for b in data.get("benchmarks", []):
+        if b.get("aggregate_name") == "median" and not b.get("error_occurred"):
+            result[b["run_name"]] = b
+    return result
+
+def us(b):
+    scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b.get("time_unit", "ns")]
+    return b["real_time"] * scale
+
+rows = []  # (section, figure, measured, limit, ratio, target, verdict)
+
+def verdict(value, limit):
+    if value is None or limit is None:
+        return ""
+    return "ok" if value < limit else "MISSED"
+
+def fmt_us(v):
+    if v is None:
+        return "n/a"
+    return "%.1f us" % v if v < 1000 else "%.2f ms" % (v / 1000)
+
+# 1. Primitives against the physical limit.
+prim = medians("primitives")
+primitives = [
+    ("ClearScreen (64000 bytes)", "ClearScreen", "memset", 1.5),
+    ("FillBox 0,0-319,199", "FillBox", "memset", 1.5),
+    ("DrawText, screen of standard.gl1", "DrawText", "byte stores", 3.0),
+    ("DrawTextProp, screen of old-germ.gl2", "DrawTextProp", "byte stores", 3.0),
+    ("FillCircle r 99, aspect 1", "FillCircle", "memset per row", None),
+]
+for label, name, limit_name, target in primitives:
+    b, l = prim.get(name), prim.get(name + ":limit")
+    if not b or not l:
+        rows.append(("primitives", label, "n/a", "", "", "", "not measured"))
+        continue
+    ratio = b["real_time"] / l["real_time"]
+    measured = fmt_us(us(b))
+    limit = "%s %s" % (limit_name, fmt_us(us(l)))
+    if "items_per_second" in b:
+        measured += ", %.0f Mpx/s" % (b["items_per_second"] / 1e6)
+        limit += ", %.0f Mpx/s" % (l["items_per_second"] / 1e6)
+    rows.append(("primitives", label, measured, limit, "%.2f x" % ratio,
+                 "< %.1f x" % target if target else "none set", verdict(ratio, target) if target else ""))
+
+# 2. Hosts.
+present, floor, software = medians("present"), medians("floor"), medians("present_software")
+frames = [
+    ("present 13h (320x200) in 640x480", "BM_Present320x200/640/480", "Floor/frame/320/200/640/480", 200),
+    ("present 13h (320x200) in 960x720", "BM_Present320x200/960/720", "Floor/frame/320/200/960/720", 200),
+    ("present 12h (640x480) in 640x480", "BM_Present640x480/640/480", "Floor/frame/640/480/640/480", 500),
+    ("present 12h (640x480) in 960x720", "BM_Present640x480/960/720", "Floor/frame/640/480/960/720", 500),
+    ("present 03h (640x400) in 640x480", "BM_PresentText80x25/640/480", "Floor/frame/640/400/640/480", 500),
+]
+for label, name, floor_name, target in frames:
+    b, f = present.get(name), floor.get(floor_name)
+    measured = fmt_us(us(b)) if b else "n/a"
+    limit = "SDL alone %s" % fmt_us(us(f)) if f else ""
+    if software.get(name):
+        limit += "; software* %s" % fmt_us(us(software[name]))
+    ratio = "%.2f x" % (us(b) / us(f)) if b and f else ""
+    rows.append(("hosts (Xvfb)", label, measured, limit, ratio, "< %.1f ms" % (target / 1000),
+                 verdict(us(b), target) if b else "not measured"))
+for label, name in [("empty window 640x480", "Floor/clear/640/480"), ("empty window 960x720", "Floor/clear/960/720")]:
+    f = floor.get(name)
+    rows.append(("hosts (Xvfb)", "SDL clear + present, " + label, fmt_us(us(f)) if f else "n/a", "", "", "", ""))
+for mode, name in [("13h", "19"), ("12h", "18"), ("03h", "3")]:
+    b = present.get("BM_RenderFrameOnly/" + name)
+    p = present.get("BM_PrepareFrame/" + name)
+    measured = fmt_us(us(b)) if b else "n/a"
+    if p:
+        measured += " (with watch + overlay %s)" % fmt_us(us(p))
+    rows.append(("hosts (Xvfb)", "RenderFrame " + mode, measured, "", "", "part of the above", ""))
+
+idle = ""
+if os.path.exists(os.path.join(out, "idle.txt")):
+    idle = open(os.path.join(out, "idle.txt")).read()
+for label, key in [("idle CPU, KeyWait polls", "key polls"), ("idle CPU, WaitInput polls", "key + mouse polls")]:
+    m = re.search(re.escape(key) + r" \(.*?=\s*([\d.]+) % of one core", idle)
+    value = float(m.group(1)) if m else None
+    rows.append(("hosts (Xvfb)", label, "%.2f %% of a core" % value if m else "n/a", "", "", "< 1 %",
+                 verdict(value, 1.0) if m else "not measured"))
+
+fade = open(os.path.join(out, "fade.txt")).read() if os.path.exists(os.path.join(out, "fade.txt")) else ""
+m = re.search(r"min (\d+), mean ([\d.]+) of 64", fade)
+t = re.search(r"took (\d+) ms", fade)
+rows.append(("hosts (Xvfb)", "demo-viewer fade: frames shown of 64", "least %s, mean %s" % m.groups() if m else "n/a",
+             "one fade %s ms (64 x 5 ms = 320)" % t.group(1) if t else "", "", ">= 50",
+             ("ok" if int(m.group(1)) >= 50 else "MISSED") if m else "not measured"))
+
+for label, file in [("start to first frame, editor", "startup.txt"),
+                    ("  same, SDL software renderer*", "startup_software.txt")]:
+    path = os.path.join(out, file)
+    text = open(path).read() if os.path.exists(path) else ""
+    m = re.search(r"median ([\d.]+) ms \(least ([\d.]+), most ([\d.]+)", text)
+    value = float(m.group(1)) if m else None
+    rows.append(("hosts (Xvfb)", label, "%.1f ms" % value if m else "n/a",
+                 "least %s, most %s ms" % (m.group(2), m.group(3)) if m else "", "", "< 50 ms",
+                 verdict(value, 50) if m else "not measured"))
+
+# 3. Whole programs.
+progs = medians("programs")
+for label, name in [("editor: new GL2, draw 3 glyphs, F2", "EditorCreateDrawSave"),
+                    ("editor: convert BIG20.GL1 (20 rows)", "EditorConvert20Rows")]:
+    b = progs.get(name)
+    rows.append(("programs (headless)", label, fmt_us(us(b)) if b else "n/a", "", "", "none set", ""))
+
+slowest = {}
+for label, name in [("test suite, ctest -j2", "ctest"), ("same, sanitized build (kit.sh test)", "ctest_sanitize")]:
+    wall_file = os.path.join(out, name + "_wall.txt")
+    if not os.path.exists(wall_file):
+        continue
+    start, end = map(float, open(wall_file).read().split())
+    text = open(os.path.join(out, name + ".txt")).read()
+    tests = re.findall(r"Test +#\d+: (\S+) \.+\s*(?:\*+)?(\w[\w ]*?)\s+([\d.]+) sec", text)
+    failed = [t for t in tests if t[1] != "Passed"]
+    total = sum(float(t[2]) for t in tests)
+    wall = end - start
+    rows.append(("programs (headless)", label, "%.1f s wall" % wall,
+                 "%d tests, %.1f s summed, %d not passed" % (len(tests), total, len(failed)), "", "< 60 s",
+                 verdict(wall, 60)))
+    slowest[label] = sorted(tests, key=lambda t: -float(t[2]))[:6]
+
+headers = ("figure", "measured (median)", "limit / reference (same run)", "ratio", "target", "")
+widths = [max(len(str(r[i + 1])) for r in rows + [("",) + headers]) for i in range(len(headers))]
+line = "  ".join("-" * w for w in widths)
+print()
+print("Glyphra benchmarks: %s build %s, SDL renderer %s" % (build_type, build, renderer))
+section = None
+for r in rows:
+    if r[0] != section:
+        section = r[0]
+        print()
+        print("== " + section)
+        print("  ".join(h.ljust(w) for h, w in zip(headers, widths)))
+        print(line)
+    print("  ".join(str(c).ljust(w) for c, w in zip(r[1:], widths)).rstrip())
+print()
+for label, tests in slowest.items():
+    print("slowest in %s: " % label + ", ".join("%s %.1f s" % (t[0], float(t[2])) for t in tests))
+print("* the window host with SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0: no OpenGL behind the window")
+PY
