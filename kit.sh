@@ -2,7 +2,8 @@
 # Glyphra's one entry point: sets up what a fresh Debian machine lacks,
 # builds the kit, and runs its tests or one of its programs.
 #
-#   ./kit.sh test                 build everything and run all tests
+#   ./kit.sh test                 build everything and run all tests, then
+#                                 again with the sanitizers, then the fuzzers
 #   ./kit.sh run PROGRAM [ARGS]   build PROGRAM and run it (editor: in my-fonts/,
 #                                 the others in demos/, beside FONTS/)
 #
@@ -18,6 +19,7 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev
+  clang libclang-rt-14-dev
   xvfb xdotool xauth python3 imagemagick tmux
   console-setup-linux fonts-terminus xfonts-base
   kbd xfonts-utils pcf2bdf desktop-file-utils
@@ -68,11 +70,31 @@ configure() {
   cmake -S "$root" -B "$build" -DGLYPHRA_WERROR=ON
 }
 
+# The whole suite once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer in $build-sanitize.
+run_sanitized_tests() {
+  local dir="$build-sanitize"
+  cmake -S "$root" -B "$dir" -DGLYPHRA_WERROR=ON -DGLYPHRA_SANITIZE=ON -DGLYPHRA_BENCH=OFF
+  cmake --build "$dir" -j"$jobs"
+  # Under Xvfb, SDL's accelerated renderer (and the GL texture it otherwise
+  # puts behind the software renderer's window surface) loads Mesa's GL
+  # driver, which unloads itself when the display closes and takes the only
+  # pointers to the blocks it keeps with it: LeakSanitizer would report them
+  # with no library left to name. The sanitized run keeps Mesa out with SDL's
+  # plain software renderer; the normal run above tests the accelerated one.
+  SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+    LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+}
+
 run_tests() {
   install_packages
   configure
   cmake --build "$build" -j"$jobs"
   ctest --test-dir "$build" --output-on-failure -j"$jobs"
+  run_sanitized_tests
+  # Every fuzz target for 30 seconds, built with clang in $build-fuzz.
+  GLYPHRA_FUZZ_BUILD="$build-fuzz" GLYPHRA_JOBS="$jobs" "$root/bench/fuzz.sh" all 30
 }
 
 run_program() {

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <unordered_map>
 
 #include "machine/cp437.h"
 #include "machine/internal.h"
@@ -98,6 +100,37 @@ bool IsKind(const fs::path& p, Kind kind) {
 
 enum class Found { None, One, Several };
 
+// The DOS names of the entries of the directory read last. A program that
+// opens every file of a directory of thousands would otherwise read the
+// whole directory again for each of them. The names are kept while the
+// directory's modification time stays the same, and only for a directory
+// that nothing had changed for longer than any file system's time resolution
+// (FAT: 2 s) when it was read, so that a later change always shows in the
+// time. Every entry they give is checked against the file system, and a name
+// they lack is looked for anew.
+struct DirectoryNames {
+  fs::path dir;
+  fs::file_time_type modified{};
+  bool settled = false;
+  std::unordered_multimap<std::string, fs::path> entries;  // DOS name -> host path
+};
+
+const DirectoryNames& NamesOf(const fs::path& dir, bool reread) {
+  static DirectoryNames names;
+  std::error_code ec;
+  const fs::file_time_type modified = fs::last_write_time(dir, ec);
+  if (!reread && !ec && names.settled && names.dir == dir && names.modified == modified) return names;
+  names.dir = dir;
+  names.modified = modified;
+  names.settled = !ec && modified < fs::file_time_type::clock::now() - std::chrono::seconds(2);
+  names.entries.clear();
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string dos = DosNameOf(it->path());
+    if (!dos.empty()) names.entries.emplace(std::move(dos), it->path());
+  }
+  return names;
+}
+
 // The entry of `dir` that a DOS component names: the exact host name first,
 // else the single entry whose DOS name matches case-insensitively.
 Found FindEntry(const fs::path& dir, const std::string& component, Kind kind, fs::path& out) {
@@ -106,16 +139,18 @@ Found FindEntry(const fs::path& dir, const std::string& component, Kind kind, fs
     out = exact;
     return Found::One;
   }
-  std::string wanted = DosUpper(component);
-  int matches = 0;
-  std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path& p = it->path();
-    if (DosNameOf(p) != wanted || !IsKind(p, kind)) continue;
-    if (++matches > 1) return Found::Several;
-    out = p;
+  const std::string wanted = DosUpper(component);
+  for (bool reread : {false, true}) {
+    int matches = 0;
+    const auto [first, last] = NamesOf(dir, reread).entries.equal_range(wanted);
+    for (auto it = first; it != last; ++it) {
+      if (!IsKind(it->second, kind)) continue;
+      if (++matches > 1) return Found::Several;
+      out = it->second;
+    }
+    if (matches == 1) return Found::One;
   }
-  return matches == 1 ? Found::One : Found::None;
+  return Found::None;
 }
 
 bool ResolveDirectory(const DosPath& name, fs::path& dir) {

@@ -140,6 +140,17 @@ std::string_view WithoutComment(std::string_view line) {
   return line;
 }
 
+// The command as messages name it. Each key of a `type` line is a step of
+// its own, so a long line is named shortened (at a character boundary):
+// copied whole into every step, a line of 100 000 characters would take 10 GB.
+std::string ShownCommand(std::string_view command) {
+  constexpr size_t kShown = 60;
+  if (command.size() <= kShown) return std::string(command);
+  size_t end = kShown;
+  while (end > 0 && (static_cast<uint8_t>(command[end]) & 0xC0) == 0x80) --end;
+  return std::string(command.substr(0, end)) + "...";
+}
+
 // One script line (comment and blanks removed, not empty) as steps.
 bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& steps, std::string& error) {
   size_t wordEnd = 0;
@@ -149,11 +160,12 @@ bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& s
   const std::string_view argument = wordEnd < command.size() ? command.substr(wordEnd + 1) : std::string_view{};
   const std::vector<std::string_view> args = Words(argument);
 
+  const std::string source = ShownCommand(command);
   auto add = [&](StepKind kind) -> Step& {
     Step step;
     step.kind = kind;
     step.line = lineNumber;
-    step.source = std::string(command);
+    step.source = source;
     steps.push_back(std::move(step));
     return steps.back();
   };

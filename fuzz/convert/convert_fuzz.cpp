@@ -1,0 +1,42 @@
+// A font file of arbitrary bytes through glyphra-convert's readers (FNT, GL1,
+// GL2, PSF 1 and 2, BDF, PNG sheets; PSF and BDF also gzip-compressed), then
+// fitted into the kit's glyph set and written in every type. A file it cannot
+// take must be refused with a ConvertError, never with anything else.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "convert/convert.h"
+#include "convert/font_model.h"
+#include "fuzz/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using convert::Format;
+  static const Format kFormats[] = {Format::Fnt, Format::Gl1, Format::Gl2, Format::Psf, Format::Bdf, Format::Png};
+  FuzzedDataProvider input(data, size);
+  const Format format = kFormats[input.ConsumeIntegralInRange<size_t>(0, 5)];
+  const bool crop = input.ConsumeBool();
+  const std::string bytes = input.ConsumeRemainingBytesAsString();
+
+  convert::GlyphSet set;
+  try {
+    const convert::SourceFont font = convert::ReadFont(format, bytes, "F");
+    std::vector<std::string> notices;
+    set = convert::FitToKit(font, crop, notices);
+  } catch (const convert::ConvertError&) {
+    return 0;  // refused with a sentence for the user
+  }
+  fuzz::Check(set.height >= 1 && set.height <= 32 && set.width >= 1 && set.width <= 8);
+  fuzz::Check(set.rows.size() == 256 * static_cast<size_t>(set.height));
+  convert::ConvertOptions options;
+  for (const Format target : kFormats) {
+    try {
+      (void)convert::WriteFont(target, set, options, "F");
+    } catch (const convert::ConvertError&) {
+      // A set the target type cannot hold is refused the same way.
+    }
+  }
+  return 0;
+}

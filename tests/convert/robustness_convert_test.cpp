@@ -1,0 +1,98 @@
+// glyphra-convert, run as a user runs it, on the damaged font files that the
+// kit's programs are tried with, on a directory in place of the source, on
+// names with blanks and umlauts, and on a disk that fills up during the write:
+// it converts or refuses with one line and exit status 1, and a refused or
+// failed conversion leaves the target as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/convert/test_files.h"
+#include "tests/support/bad_fonts.h"
+
+namespace {
+
+using namespace convert_test;
+
+class RobustConvertTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = TempDir(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+  Result Convert(const std::string& args, const std::string& before = "") {
+    return RunCommand("cd " + Quote(dir_) + " && " + before + Quote(kConverter) + " " + args);
+  }
+  fs::path dir_;
+};
+
+TEST_F(RobustConvertTest, DamagedKitFontsConvertOrAreRefusedWithOneLine) {
+  // Which of bad.fnt, bad.gl1 and bad.gl2 convert: only files whose length
+  // fits their header (a GL2 file may have any space width).
+  const struct {
+    const char* label;
+    bool converts[3];
+  } expected[] = {
+      {"empty", {false, false, false}},     {"1 byte", {false, false, false}},    {"770 bytes", {false, false, false}},
+      {"771 bytes", {false, true, true}},   {"8174 bytes", {false, false, false}}, {"100 000 bytes", {false, false, false}},
+      {"height 0", {false, false, false}},  {"height 255", {false, false, false}}, {"width 0", {false, false, true}},
+      {"width 200", {false, false, true}},
+  };
+  ASSERT_EQ(std::size(expected), badfonts::Files().size());
+  const char* const sources[] = {"bad.fnt", "bad.gl1", "bad.gl2"};
+  const std::string old = ReadFile(kKitFonts / "standard.gl1");
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const badfonts::BadFont& bad = badfonts::Files()[i];
+    ASSERT_STREQ(bad.label, expected[i].label);
+    for (int type = 0; type < 3; ++type) {
+      const char* source = sources[type];
+      for (const char* target : {"out.psf", "out.gl2"}) {
+        SCOPED_TRACE(std::string(bad.label) + ", " + source + " -> " + target);
+        WriteFile(dir_ / source, bad.bytes);
+        WriteFile(dir_ / target, old);
+        const Result result = Convert(std::string(source) + " " + target);
+        ASSERT_EQ(result.exitCode, expected[i].converts[type] ? 0 : 1) << result.output;
+        if (result.exitCode == 1) {
+          EXPECT_EQ(result.output.rfind("glyphra-convert: ", 0), 0u) << result.output;
+          EXPECT_EQ(ReadFile(dir_ / target), old);
+        } else {
+          EXPECT_NE(ReadFile(dir_ / target), old);
+        }
+        EXPECT_EQ(ReadFile(dir_ / source), bad.bytes);
+      }
+    }
+  }
+}
+
+TEST_F(RobustConvertTest, ADirectoryAsTheSourceAndOddNames) {
+  fs::create_directory(dir_ / "dir.gl1");
+  Result result = Convert("dir.gl1 out.psf");
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  EXPECT_EQ(result.output.rfind("glyphra-convert: ", 0), 0u) << result.output;
+  EXPECT_FALSE(fs::exists(dir_ / "out.psf"));
+
+  fs::copy_file(kKitFonts / "standard.gl1", dir_ / "mein font.gl1");
+  result = Convert("'mein font.gl1' 'Schrift-\xC3\xA4.psf'");
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  result = Convert("'Schrift-\xC3\xA4.psf' 'zur\xC3\xBC" "ck.gl1'");
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_EQ(ReadFile(dir_ / "zur\xC3\xBC" "ck.gl1"), ReadFile(kKitFonts / "standard.gl1"));
+}
+
+TEST_F(RobustConvertTest, ADiskThatFillsUpKeepsTheOldTarget) {
+  fs::copy_file(kKitFonts / "KRAX16.FNT", dir_ / "KRAX16.FNT");
+  const std::string old(3000, 'o');
+  WriteFile(dir_ / "old.bdf", old);
+  // The shell's file size limit (in KiB) for the converter only; SIGXFSZ
+  // ignored, so a write past it fails as on a full disk.
+  const Result result = Convert("KRAX16.FNT old.bdf", "trap '' XFSZ; ulimit -f 8; ");
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  EXPECT_EQ(result.output.rfind("glyphra-convert: ", 0), 0u) << result.output;
+  EXPECT_EQ(ReadFile(dir_ / "old.bdf"), old);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"KRAX16.FNT", "old.bdf"}));
+}
+
+}  // namespace
