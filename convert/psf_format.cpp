@@ -2,7 +2,7 @@
 // leftmost), then the Unicode table.
 #include "convert/psf_format.h"
 
-#include "convert/utf8.h"
+#include "machine/cp437.h"
 
 namespace convert {
 namespace {
@@ -117,7 +117,7 @@ SourceFont ReadPsf2(const std::string& bytes, const std::string& name) {
         inSequences = true;
         continue;
       }
-      const long cp = DecodeUtf8(bytes, at);
+      const long cp = machine::DecodeUtf8(bytes, at);
       if (cp < 0) throw ConvertError("Die Unicode-Tabelle der PSF-Datei " + name + " ist beschädigt (kein UTF-8).");
       if (!inSequences) font.glyphs[g].unicode.push_back(char32_t(cp));
     }
@@ -165,7 +165,7 @@ std::string WritePsf2(const GlyphSet& set) {
   PutLe32(out, uint32_t(set.width));
   out.append(set.rows.begin(), set.rows.end());
   for (int code = 0; code < kGlyphs; ++code) {
-    AppendUtf8(out, KitCodePoint(code));
+    machine::AppendUtf8(out, KitCodePoint(code));
     out += '\xff';
   }
   return out;

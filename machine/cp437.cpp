@@ -44,7 +44,8 @@ const std::unordered_map<char32_t, uint8_t>& FromUnicode() {
   return table;
 }
 
-// Decodes one UTF-8 sequence at text[i]; -1 for a malformed one (i moves past one byte).
+}  // namespace
+
 long DecodeUtf8(std::string_view text, size_t& i) {
   const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
   unsigned char lead = byte(i);
@@ -92,8 +93,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out += char(0x80 | (cp & 0x3F));
   }
 }
-
-}  // namespace
 
 char32_t Cp437ToUnicode(uint8_t code) { return kToUnicode[code]; }
 

@@ -20,4 +20,9 @@ std::string Cp437(std::string_view utf8);
 // CP437 bytes to UTF-8 text.
 std::string Utf8(std::string_view cp437);
 
+// One UTF-8 sequence at text[i], i moved past it; -1 for a malformed one
+// (i then moves past one byte).
+long DecodeUtf8(std::string_view text, size_t& i);
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 }  // namespace machine

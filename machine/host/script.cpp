@@ -64,22 +64,10 @@ std::vector<std::string_view> Words(std::string_view s) {
 // UTF-8 text as code points; nullopt when it is not valid UTF-8.
 std::optional<std::u32string> DecodeUtf8(std::string_view s) {
   std::u32string out;
-  size_t i = 0;
-  while (i < s.size()) {
-    auto b = uint8_t(s[i]);
-    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0) return std::nullopt;
-    char32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k <= extra; ++k) {
-      if (i + size_t(k) >= s.size()) return std::nullopt;
-      auto c = uint8_t(s[i + size_t(k)]);
-      if ((c & 0xC0) != 0x80) return std::nullopt;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    static const char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    out.push_back(cp);
-    i += size_t(extra) + 1;
+  for (size_t i = 0; i < s.size();) {
+    long cp = machine::DecodeUtf8(s, i);
+    if (cp < 0) return std::nullopt;
+    out.push_back(char32_t(cp));
   }
   return out;
 }
