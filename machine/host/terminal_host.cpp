@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "machine/host/hosts.h"
+#include "machine/host/local_clock.h"
 #include "machine/host/terminal_console.h"
 #include "machine/host/terminal_input.h"
 #include "machine/host/terminal_screen.h"
@@ -137,16 +138,6 @@ void TerminalSize(int& rows, int& cols) {
     rows = 25;
     cols = 80;
   }
-}
-
-double LocalSecondsSinceMidnight() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
-  double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(t)).count();
-  if (fraction < 0 || fraction >= 1) fraction = 0;
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
 class TerminalHost final : public Host {

@@ -3,6 +3,7 @@
 // does and at every wait, and sleeps on SDL's event queue when nothing has
 // happened for a while, so a program that waits for input costs almost no CPU.
 #include "machine/host/hosts.h"
+#include "machine/host/local_clock.h"
 
 #ifdef GLYPHRA_HAVE_SDL2
 
@@ -53,16 +54,6 @@ struct PointerState {
   int vx = 0, vy = 0;
   bool operator==(const PointerState&) const = default;
 };
-
-double LocalSecondsSinceMidnight() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
-  double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(t)).count();
-  if (fraction < 0 || fraction >= 1) fraction = 0;
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-}
 
 class WindowHost final : public Host {
  public:
