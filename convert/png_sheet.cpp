@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -60,10 +61,30 @@ void OnError(png_structp png, png_const_charp message) {
 
 void OnWarning(png_structp, png_const_charp) {}
 
+// Whether every chunk of a PNG file, up to its end chunk, lies inside the
+// file. libpng allocates the length a chunk declares before it reads the
+// chunk, so a few bytes that claim a text chunk of 2 GB would otherwise cost
+// 2 GB of memory.
+bool ChunksInsideFile(const std::string& bytes) {
+  size_t at = 8;  // behind the signature
+  while (bytes.size() - at >= 12) {  // length, type, data, CRC
+    uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length = (length << 8) | static_cast<uint8_t>(bytes[at + i]);
+    if (length > bytes.size() - at - 12) return false;
+    if (bytes.compare(at + 4, 4, "IEND") == 0) break;
+    at += 12 + size_t(length);
+  }
+  return true;
+}
+
 // Decodes into `picture` (as RGBA); false with picture->error set on failure.
 // Everything that changes after setjmp lives behind the pointers, so the
 // jump back skips no destructor.
 bool Decode(const std::string& bytes, Picture* picture, MemoryReader* reader) {
+  if (!ChunksInsideFile(bytes)) {
+    picture->error = "die Datei endet zu früh";
+    return false;
+  }
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, picture, OnError, OnWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);

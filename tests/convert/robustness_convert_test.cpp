@@ -4,6 +4,7 @@
 // it converts or refuses with one line and exit status 1, and a refused or
 // failed conversion leaves the target as it was.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <iterator>
@@ -93,6 +94,25 @@ TEST_F(RobustConvertTest, ADiskThatFillsUpKeepsTheOldTarget) {
   for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"KRAX16.FNT", "old.bdf"}));
+}
+
+// A PNG sheet whose text chunk claims 2 GB: refused as a file that ends too
+// soon, without allocating what the chunk claims (the sanitizer build would
+// show such an allocation in the converter's peak memory).
+TEST_F(RobustConvertTest, APngChunkLongerThanTheFileIsRefusedWithoutItsMemory) {
+  ASSERT_EQ(Convert(Quote(kKitFonts / "standard.gl1") + " sheet.png").exitCode, 0);
+  std::string png = ReadFile(dir_ / "sheet.png");
+  const size_t text = png.find("tEXt");
+  ASSERT_NE(text, std::string::npos);
+  png.replace(text - 4, 4, std::string("\x7F\xFF\xFF\x00", 4));
+  WriteFile(dir_ / "claims.png", png);
+  const Result result = Convert("claims.png out.gl1");
+  EXPECT_EQ(result.exitCode, 1) << result.output;
+  EXPECT_NE(result.output.find("die Datei endet zu früh"), std::string::npos) << result.output;
+  EXPECT_FALSE(fs::exists(dir_ / "out.gl1"));
+  rusage children{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+  EXPECT_LT(children.ru_maxrss, 1L << 20) << "KiB";  // far below the 2 GB claimed
 }
 
 }  // namespace
