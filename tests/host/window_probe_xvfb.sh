@@ -97,7 +97,18 @@ done
 
 xdotool windowfocus --sync "$wid"
 xdotool key adiaeresis
-sleep 0.3
+# The probe paints rows 150..159 green (DAC 2) once it has read the key; a
+# click before that would be over before the probe looks at the mouse.
+key_seen=""
+for _ in $(seq 100); do
+  if import -window "$wid" "$shot" 2>/dev/null &&
+    [ "$(identify -format '%[pixel:p{300,558}]' "$shot")" = "srgb(0,170,0)" ]; then
+    key_seen=yes
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$key_seen" ] || fail "the probe did not read the key within 10 s"
 # Three quarters across and a quarter down the picture: virtual 480, 50.
 xdotool mousemove --window "$wid" $((100 + 720)) 180
 sleep 0.1
