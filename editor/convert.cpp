@@ -109,9 +109,10 @@ void ActionConvert() {
   int newSpacing = 1;  // a raw FNT file stands for spacing 1
   if (!EndsWith(fileName, "FNT")) {
     // A GL2 source's width is its space width, which only goes to the header.
-    const int keptWidth = variableSource ? width : Kept(width, 1, kByteColumns, 2, 8);
+    // A header cut short reads as -1, which no header byte can hold.
+    const int keptWidth = variableSource ? Kept(width, 0, 255, 2, 8) : Kept(width, 1, kByteColumns, 2, 8);
     newWidth = AskNumber("neue Breite: ", 2, 8, keptWidth);
-    newSpacing = AskNumber("neuer Platz: ", 0, 10, spacing);
+    newSpacing = AskNumber("neuer Platz: ", 0, 10, Kept(spacing, 0, 255, 0, 10));
   }
 
   machine::PrintLine();

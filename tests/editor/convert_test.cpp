@@ -241,20 +241,25 @@ TEST(ConvertTest, ATargetThatCannotBeWrittenSaysSoAndWaitsForAKey) {
 
 // A damaged header gives no capture off the screen and no row wider than a byte.
 TEST(ConvertTest, DamagedHeadersGiveAFontOfTheQuestionsRange) {
-  std::string wide = Record(8, 200, 1);
-  std::string empty;
-  const std::vector<std::pair<std::string, std::string>> cases = {{"WIDE.GL1", wide}, {"EMPTY.GL1", empty}};
-  for (const auto& [name, bytes] : cases) {
-    SCOPED_TRACE(name);
+  struct Case {
+    std::string source, bytes, target;
+  };
+  const std::vector<Case> cases = {{"WIDE.GL1", Record(8, 200, 1), "OUT.GL1"},
+                                   {"EMPTY.GL1", "", "OUT.GL1"},
+                                   {"ONE.GL1", "\x08", "OUT.GL1"},
+                                   {"ONE.GL2", "\x08", "OUT.GL2"}};
+  for (const auto& [source, bytes, target] : cases) {
+    SCOPED_TRACE(source + " -> " + target);
     const fs::path dir = MakeTempDir("convert_damaged");
-    WriteBytes(dir / name, bytes);
-    HeadlessRun run = RunHeadless(RunEditor, Convert("line OUT\nline\nline\nline\nkey 0\n"), dir);
+    WriteBytes(dir / source, bytes);
+    HeadlessRun run = RunHeadless(RunEditor, Convert("line " + target + "\nline\nline\nline\nkey 0\n"), dir);
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    const std::string out = ReadBytes(dir / "OUT.GL1");
+    const std::string out = ReadBytes(dir / target);
     ASSERT_GE(out.size(), 3u);
     const int outHeight = static_cast<unsigned char>(out[0]), outWidth = static_cast<unsigned char>(out[1]);
     EXPECT_GE(outHeight, 3);
     EXPECT_LE(outWidth, 8);
+    EXPECT_LE(static_cast<unsigned char>(out[2]), 10);  // spacing
     EXPECT_EQ(out.size(), 3 + 256 * static_cast<size_t>(outHeight));
   }
 }
