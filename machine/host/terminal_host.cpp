@@ -22,6 +22,7 @@
 
 #include "machine/host/hosts.h"
 #include "machine/host/local_clock.h"
+#include "machine/host/pacing.h"
 #include "machine/host/terminal_console.h"
 #include "machine/host/terminal_input.h"
 #include "machine/host/terminal_screen.h"
@@ -35,14 +36,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr auto kPresentInterval = 16ms;
-// With no key and no new picture for kIdleAfter, a poll sleeps until a key
-// comes, in slices of 2 ms, of 16 ms once nothing has happened for
-// kLongIdleAfter: a program that waits for a key costs almost no CPU.
-constexpr auto kIdleAfter = 16ms;
-constexpr auto kLongIdleAfter = 100ms;
-constexpr auto kSleepSlice = 2ms;
-constexpr auto kLongSleepSlice = 16ms;
+using pacing::kPresentInterval;
 constexpr auto kEscapeTimeout = 30ms;    // a lone ESC is the Esc key after this
 constexpr auto kNoKeyboardLimit = 2s;    // polling for keys that cannot come
 // Exit codes of the ways the terminal host ends a program.
@@ -193,8 +187,7 @@ class TerminalHost final : public Host {
       lastCheck_ = now;
       if (Present()) lastActivity_ = now;
     }
-    if (now - lastActivity_ >= kIdleAfter)
-      Sleep(now - lastActivity_ < kLongIdleAfter ? kSleepSlice : kLongSleepSlice);
+    if (const auto sleep = pacing::IdleSleep(now - lastActivity_); sleep > 0ms) Sleep(sleep);
   }
 
   void Wait(uint32_t microseconds) override {

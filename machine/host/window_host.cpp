@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "machine/host/pacing.h"
 #include "machine/host/terminal_text.h"
 #include "machine/host/window_input.h"
 #include "machine/host/window_overlay.h"
@@ -31,16 +32,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr auto kPresentInterval = 16ms;
-// With no input and no new picture for kIdleAfter, a poll sleeps on the event
-// queue (an event ends the sleep at once) in slices of 2 ms, of one present
-// interval once nothing has happened for kLongIdleAfter: every wake-up costs
-// a handful of system calls, so a program waiting for a key wakes rarely.
-// Only a program that watches the clock while it polls could notice.
-constexpr auto kIdleAfter = 16ms;
-constexpr auto kLongIdleAfter = 100ms;
-constexpr int kSleepSliceMs = 2;
-constexpr int kLongSleepSliceMs = 16;
+using pacing::kPresentInterval;
 constexpr size_t kMaxPendingButtons = 16;
 // Exit code when the person closes the window.
 constexpr int kWindowClosedExitCode = 0;
@@ -78,12 +70,12 @@ class WindowHost final : public Host {
 
   void Poll(PollReason reason) override {
     const auto now = Clock::now();
-    if (now - lastActivity_ < kIdleAfter) {
+    // An idle poll sleeps on the event queue: an event ends the sleep at once.
+    if (const auto sleep = pacing::IdleSleep(now - lastActivity_); sleep == 0ms) {
       PumpEvents();
     } else {
       SDL_Event event;
-      const int slice = now - lastActivity_ < kLongIdleAfter ? kSleepSliceMs : kLongSleepSliceMs;
-      if (SDL_WaitEventTimeout(&event, slice)) {
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(sleep.count()))) {
         HandleEvent(event);
         PumpEvents();
       }

@@ -19,12 +19,13 @@ fail() {
 command -v Xvfb >/dev/null || skip "no Xvfb"
 command -v xdotool >/dev/null || skip "no xdotool"
 
+source "$src/tests/support/xvfb.sh"
 work=$(mktemp -d)
 app=""
-xvfb=""
+xvfb_pid=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -35,12 +36,7 @@ mkdir -p "$work/run/FONTS"
 for name in gamma.txt alpha.txt beta.txt; do echo x >"$work/run/$name"; done
 [ -f "$src/FONTS/standard.gl1" ] && cp "$src/FONTS/standard.gl1" "$work/run/FONTS/"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=$(tr -dc 0-9 <"$work/display")
-[ -n "$display" ] || skip "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display"
+start_xvfb "$work" 1024x768x24 || skip "Xvfb did not start"
 
 (cd "$work/run" && GLYPHRA_HOST=window exec "$bin" >"$work/out.txt" 2>"$work/err.txt") &
 app=$!

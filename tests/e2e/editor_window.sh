@@ -13,6 +13,7 @@ for tool in Xvfb xdotool; do
 done
 [ -x "$editor" ] || { echo "skipped: $editor is not built"; exit 77; }
 
+source "$(dirname "$0")/../support/xvfb.sh"
 work=$(mktemp -d)
 xvfb_pid=""
 editor_pid=""
@@ -25,12 +26,7 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Xvfb picks a free display itself and names it on the descriptor.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "skipped: Xvfb did not start"; cat "$work/xvfb.log"; exit 77; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work" 1024x768x24 || { echo "skipped: Xvfb did not start"; exit 77; }
 
 cd "$work" || exit 1
 GLYPHRA_HOST=window "$editor" >"$work/editor.log" 2>&1 &

@@ -15,6 +15,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using edtest::HostNames;
+using edtest::TextLines;
+using edtest::WindowText;
+using edtest::StartsWith;
 using edtest::Record;
 using edtest::SetRow;
 
@@ -59,28 +63,6 @@ std::string Moved(const std::string& sourceGlyphs, const Layout& from, const Lay
 std::string Header(int height, int width, int spacing) {
   return {static_cast<char>(height), static_cast<char>(width), static_cast<char>(spacing)};
 }
-
-std::vector<std::string> HostNames(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::vector<std::string> TextLines(const fs::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) lines.push_back(machine::Cp437(line));
-  return lines;
-}
-
-// The text of screen row `row` from the text window's left edge (column 4) on.
-std::string WindowText(const std::vector<std::string>& lines, int row) {
-  const std::string& line = lines.at(static_cast<size_t>(row - 1));
-  return line.size() > 3 ? line.substr(3) : "";
-}
-
-bool StartsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
 
 // Action 4 on the first font of `dir` with the answers from the target name on.
 std::string Convert(const std::string& answers) { return "key 4\nkey Enter\n" + answers; }

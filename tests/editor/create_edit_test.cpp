@@ -13,29 +13,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using edtest::HostNames;
+using edtest::TextLines;
+using edtest::WindowText;
+using edtest::StartsWith;
 using edtest::Record;
 using edtest::SetRow;
-
-std::vector<std::string> TextLines(const fs::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) lines.push_back(machine::Cp437(line));
-  return lines;
-}
-
-// The text of screen row `row` from column 4 (the window's left edge) on.
-std::string WindowText(const std::vector<std::string>& lines, int row) {
-  const std::string& line = lines.at(static_cast<size_t>(row - 1));
-  return line.size() > 3 ? line.substr(3) : "";
-}
-
-bool StartsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
-
-std::vector<std::string> HostNames(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  return names;
-}
 
 HeadlessRun RunEditorIn(const fs::path& dir, const std::string& script) { return RunHeadless(RunEditor, script, dir); }
 

@@ -1,11 +1,15 @@
 #pragma once
 // Helpers for the editor tests: font fixtures, host files found by their DOS
 // name, and reading the editor's screens from pixel dumps.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "machine/cp437.h"
 #include "machine/video.h"
 #include "tests/support/headless_run.h"
 
@@ -16,6 +20,32 @@ namespace fs = std::filesystem;
 // A snapshot right after a key is taken at the program's next poll, which can
 // come before the program has acted on the key; a short wait lets it act.
 inline const std::string kSettle = "wait 0.01\n";
+
+// The names in a host folder, sorted.
+inline std::vector<std::string> HostNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The lines of a text dump, in code page 437.
+inline std::vector<std::string> TextLines(const fs::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(machine::Cp437(line));
+  return lines;
+}
+
+// The text of screen row `row` from the text window's left edge (column 4) on.
+inline std::string WindowText(const std::vector<std::string>& lines, int row) {
+  const std::string& line = lines.at(static_cast<size_t>(row - 1));
+  return line.size() > 3 ? line.substr(3) : "";
+}
+
+inline bool StartsWith(const std::string& text, const std::string& head) {
+  return text.compare(0, head.size(), head) == 0;
+}
 
 // Header, then 256 blank glyphs.
 inline std::string Record(int height, int width, int spacing) {

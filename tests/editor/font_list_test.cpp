@@ -14,6 +14,7 @@
 namespace {
 
 using edtest::TextAttr;
+using edtest::TextLines;
 using edtest::TextRow;
 
 std::string picked;
@@ -34,13 +35,6 @@ std::string ListLine(const std::string& name, int a, int b, int c) {
   std::string line = " " + Padded(name.substr(0, 18), 18) + machine::FormatInt(a);
   line = Padded(line, 33) + machine::FormatInt(b);
   return Padded(line, 47) + machine::FormatInt(c);
-}
-
-std::vector<std::string> TextLines(const std::filesystem::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) lines.push_back(machine::Cp437(line));
-  return lines;
 }
 
 // The name on list line j of a text snapshot.

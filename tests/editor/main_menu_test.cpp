@@ -13,13 +13,7 @@
 
 namespace {
 
-// The lines of a text snapshot, as CP437 bytes.
-std::vector<std::string> TextLines(const std::filesystem::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) lines.push_back(machine::Cp437(line));
-  return lines;
-}
+using edtest::TextLines;
 
 TEST(MainMenuTest, WithoutAMouseOnlyTheMessageIsShown) {
   HeadlessOptions options;

@@ -22,20 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> TextLines(const fs::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) lines.push_back(machine::Cp437(line));
-  return lines;
-}
-
-std::vector<std::string> HostNames(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using edtest::HostNames;
+using edtest::TextLines;
 
 // A font list line from window column 10 on (see the font list's layout).
 std::string ListLine(const std::string& name, int a, int b, int c) {

@@ -18,6 +18,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using edtest::HostNames;
+using edtest::TextLines;
 using edtest::Record;
 using edtest::Screen;
 using edtest::SetRow;
@@ -37,20 +39,6 @@ std::string Mirrored(std::string font) {
     font[i] = static_cast<char>(mirrored);
   }
   return font;
-}
-
-std::vector<std::string> HostNames(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::vector<std::string> TextLines(const fs::path& file) {
-  std::vector<std::string> lines;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) lines.push_back(machine::Cp437(line));
-  return lines;
 }
 
 // The band of action 5 as it should look: colour 28, the text in colour 0 at

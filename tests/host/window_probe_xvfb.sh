@@ -30,22 +30,18 @@ command -v import >/dev/null && command -v identify >/dev/null ||
 # no suppression can name it) keep small allocations until the end.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+source "$(dirname "$0")/../support/xvfb.sh"
 work=$(mktemp -d)
 app=""
-xvfb=""
+xvfb_pid=""
 cleanup() {
   [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=$(tr -dc 0-9 <"$work/display")
-[ -n "$display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display"
+start_xvfb "$work" 1600x1000x24 || fail "Xvfb did not start"
 
 # Starts the probe in the window host; sets app and wid.
 start_probe() {

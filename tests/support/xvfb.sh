@@ -1,0 +1,18 @@
+# Sourced by the tests that drive a program's window under Xvfb.
+#
+# start_xvfb WORK_DIR SCREEN starts Xvfb with one screen of SCREEN (such as
+# 1024x768x24) on a display it picks itself and names on a descriptor, sets
+# xvfb_pid and exports DISPLAY. When no display is named within 10 s it
+# prints Xvfb's log and returns 1.
+start_xvfb() {
+  local work=$1 screen=$2 display
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  display=$(tr -dc 0-9 <"$work/display")
+  if [ -z "$display" ]; then
+    cat "$work/xvfb.log"
+    return 1
+  fi
+  export DISPLAY=":$display"
+}
