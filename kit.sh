@@ -81,7 +81,8 @@ run_sanitized_tests() {
   # driver, which unloads itself when the display closes and takes the only
   # pointers to the blocks it keeps with it: LeakSanitizer would report them
   # with no library left to name. The sanitized run keeps Mesa out with SDL's
-  # plain software renderer; the normal run above tests the accelerated one.
+  # plain software renderer; the normal run above uses the one the window
+  # host picks for the machine (without a GPU, the same).
   SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"

@@ -64,10 +64,10 @@ gbench() {
 gbench primitives "$bin/primitives/primitives_bench" --benchmark_min_time=0.05
 gbench present "$bin/window_host/window_present_bench"
 gbench floor "$bin/sdl_floor/sdl_present_floor"
-# The window host once more with SDL's software renderer and no OpenGL behind
-# the window surface, for comparison.
-SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
-  gbench present_software "$bin/window_host/window_present_bench" --benchmark_filter=Present
+# The window host once more with SDL's OpenGL renderer, which it takes only
+# where there is a GPU, for comparison.
+SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1 \
+  gbench present_opengl "$bin/window_host/window_present_bench" --benchmark_filter=Present
 gbench programs "$bin/programs/programs_bench"
 
 if [ -x "$bin/window_host/window_idle_cpu" ]; then
@@ -83,9 +83,9 @@ fi
 if [ -x "$bin/startup/startup_time" ] && [ -x "$build/editor/editor" ]; then
   say "running startup_time"
   "$bin/startup/startup_time" "$build/editor/editor" 21 >"$out/startup.txt" 2>&1 || say "startup_time failed"
-  # The same with SDL's software renderer and no GL behind the window surface.
-  SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
-    "$bin/startup/startup_time" "$build/editor/editor" 21 >"$out/startup_software.txt" 2>&1 || true
+  # The same with SDL's OpenGL renderer.
+  SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1 \
+    "$bin/startup/startup_time" "$build/editor/editor" 21 >"$out/startup_opengl.txt" 2>&1 || true
 fi
 
 if [ "$suite" = 1 ]; then
@@ -167,7 +167,7 @@ for label, name, limit_name, target in primitives:
                  "< %.1f x" % target if target else "none set", verdict(ratio, target) if target else ""))
 
 # 2. Hosts.
-present, floor, software = medians("present"), medians("floor"), medians("present_software")
+present, floor, opengl = medians("present"), medians("floor"), medians("present_opengl")
 frames = [
     ("present 13h (320x200) in 640x480", "BM_Present320x200/640/480", "Floor/frame/320/200/640/480", 200),
     ("present 13h (320x200) in 960x720", "BM_Present320x200/960/720", "Floor/frame/320/200/960/720", 200),
@@ -179,8 +179,8 @@ for label, name, floor_name, target in frames:
     b, f = present.get(name), floor.get(floor_name)
     measured = fmt_us(us(b)) if b else "n/a"
     limit = "SDL alone %s" % fmt_us(us(f)) if f else ""
-    if software.get(name):
-        limit += "; software* %s" % fmt_us(us(software[name]))
+    if opengl.get(name):
+        limit += "; OpenGL* %s" % fmt_us(us(opengl[name]))
     ratio = "%.2f x" % (us(b) / us(f)) if b and f else ""
     rows.append(("hosts (Xvfb)", label, measured, limit, ratio, "< %.1f ms" % (target / 1000),
                  verdict(us(b), target) if b else "not measured"))
@@ -212,7 +212,7 @@ rows.append(("hosts (Xvfb)", "demo-viewer fade: frames shown of 64", "least %s, 
              ("ok" if int(m.group(1)) >= 50 else "MISSED") if m else "not measured"))
 
 for label, file in [("start to first frame, editor", "startup.txt"),
-                    ("  same, SDL software renderer*", "startup_software.txt")]:
+                    ("  same, SDL OpenGL renderer*", "startup_opengl.txt")]:
     path = os.path.join(out, file)
     text = open(path).read() if os.path.exists(path) else ""
     m = re.search(r"median ([\d.]+) ms \(least ([\d.]+), most ([\d.]+)", text)
@@ -261,5 +261,5 @@ for r in rows:
 print()
 for label, tests in slowest.items():
     print("slowest in %s: " % label + ", ".join("%s %.1f s" % (t[0], float(t[2])) for t in tests))
-print("* the window host with SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0: no OpenGL behind the window")
+print("* the window host with SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1, its choice only where there is a GPU")
 PY

@@ -1,7 +1,7 @@
 // The SDL calls the window host makes for one frame, and nothing else: a
 // streaming RGB888 texture of the picture's size updated from memory, the
 // window cleared, the texture copied over the whole 4:3 window, presented.
-// Same renderer choice as the host (SDL's default). "Floor/clear" presents
+// Same renderer choice as the host. "Floor/clear" presents
 // an empty window: what the display path costs before any picture.
 // The argument pairs name the picture's size and the window's, so each
 // figure stands beside the window host's BM_Present* of the same sizes.
@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+
+#include "machine/host/window_renderer.h"
 
 namespace {
 
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  machine::window::PreferSoftwareRendererWithoutGpu();  // the window host's choice
   if (SDL_Init(SDL_INIT_VIDEO) == 0) {
     window = SDL_CreateWindow("sdl_present_floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);

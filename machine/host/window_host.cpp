@@ -21,6 +21,7 @@
 #include "machine/host/terminal_text.h"
 #include "machine/host/window_input.h"
 #include "machine/host/window_overlay.h"
+#include "machine/host/window_renderer.h"
 #include "machine/host/window_watch.h"
 #include "machine/input.h"
 #include "machine/render.h"
@@ -300,6 +301,7 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
   // would without a window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  window::PreferSoftwareRendererWithoutGpu();
   // SDL falls back to drivers that show nothing (offscreen, dummy) when there
   // is no display; those count only when chosen with SDL_VIDEODRIVER.
   const bool driverChosen = HasEnv("SDL_VIDEODRIVER");
