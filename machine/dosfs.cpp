@@ -378,13 +378,12 @@ bool DeleteFile(std::string_view dosName) {
 }
 
 std::optional<std::vector<std::string>> ReadTextLines(std::string_view dosName) {
-  using Lines = std::optional<std::vector<std::string>>;
-  return Guarded<Lines>(std::nullopt, [&]() -> Lines {
+  std::vector<std::string> lines;
+  const bool read = Guarded(false, [&] {
     auto file = ResolveExisting(dosName);
-    if (!file) return std::nullopt;
+    if (!file) return false;
     auto data = ReadWhole(*file);
-    if (!data) return std::nullopt;
-    std::vector<std::string> lines;
+    if (!data) return false;
     std::string line;
     for (size_t i = 0; i < data->size(); ++i) {
       char c = (*data)[i];
@@ -397,8 +396,10 @@ std::optional<std::vector<std::string>> ReadTextLines(std::string_view dosName) 
       }
     }
     if (!line.empty()) lines.push_back(std::move(line));
-    return lines;
+    return true;
   });
+  if (!read) return std::nullopt;
+  return lines;
 }
 
 }  // namespace machine
