@@ -183,38 +183,40 @@ class WindowHost final : public Host {
 
   void Touch() { lastActivity_ = Clock::now(); }
 
-  // Every change of the buttons reaches at least one status read, even when
-  // a press and its release arrive between two of them.
+  // Every change of the buttons reaches at least one status read, where the
+  // pointer was at that change, even when a press and its release arrive
+  // between two reads or the pointer moved on since.
   void QueueButtons(int mask) {
     buttons_ = mask;
+    const ButtonChange change{mask, windowX_, windowY_};
     if (pendingButtons_.size() < kMaxPendingButtons)
-      pendingButtons_.push_back(mask);
+      pendingButtons_.push_back(change);
     else
-      pendingButtons_.back() = mask;
+      pendingButtons_.back() = change;
   }
 
-  void PointerInVirtual(int& vx, int& vy) {
+  void WindowToVirtual(int x, int y, int& vx, int& vy) {
     int w, h, maxX, maxY;
     SDL_GetWindowSize(window_, &w, &h);
     MouseVirtualRange(maxX, maxY);
-    window::WindowToVirtual(window::Letterbox(w, h), maxX, maxY, windowX_, windowY_, vx, vy);
+    window::WindowToVirtual(window::Letterbox(w, h), maxX, maxY, x, y, vx, vy);
   }
 
   void FeedMouse() {
-    int mask = buttons_;
+    ButtonChange state{buttons_, windowX_, windowY_};
     if (!pendingButtons_.empty()) {
-      mask = pendingButtons_.front();
+      state = pendingButtons_.front();
       pendingButtons_.pop_front();
     }
     int vx, vy;
-    PointerInVirtual(vx, vy);
-    SetMouseState(vx, vy, mask);
+    WindowToVirtual(state.x, state.y, vx, vy);
+    SetMouseState(vx, vy, state.mask);
   }
 
   PointerState Pointer() {
     PointerState p;
     p.visible = MousePointerVisible();
-    if (p.visible) PointerInVirtual(p.vx, p.vy);
+    if (p.visible) WindowToVirtual(windowX_, windowY_, p.vx, p.vy);
     return p;
   }
 
@@ -276,7 +278,10 @@ class WindowHost final : public Host {
   Clock::time_point lastCheck_, lastActivity_;
   int windowX_ = 0, windowY_ = 0;  // the pointer in window pixels
   int buttons_ = 0;                // as the person holds them now
-  std::deque<int> pendingButtons_; // changes not yet seen by a status read
+  struct ButtonChange {
+    int mask, x, y;  // x, y: the pointer in window pixels at the change
+  };
+  std::deque<ButtonChange> pendingButtons_;  // changes not yet seen by a status read
 };
 
 bool HasEnv(const char* name) {

@@ -3,8 +3,9 @@
 # the program's name and shows the mode 13h picture (a screenshot taken with
 # ImageMagick's import), letterboxed after a resize; a typed "ä" arrives as
 # CP437 132, a click through the letterbox as the driver's virtual
-# coordinates; the program ends normally and its last text screen reaches
-# standard output. A second run: closing the window ends the program with 0.
+# coordinates of where it happened, even when the program reads the mouse
+# only after the pointer moved on; the program ends normally and its last
+# text screen reaches standard output. A second run: closing the window ends the program with 0.
 # Arguments: the probe binary, the close-request tool, where to keep the
 # screenshot (optional). Exit 77 (skipped) only when Xvfb is not installed.
 set -u
@@ -91,24 +92,19 @@ done
 [ "$seen" = "$expected" ] || fail "screenshot shows \"$seen\" (size, bar, row 0, row 100), not \"$expected\""
 [ "$colours" -ge 3 ] || fail "screenshot has only $colours colours"
 
+# A German layout puts ä on a key of its own: xdotool would otherwise map
+# a spare key code to it for a moment, and a client that reads the key
+# after the mapping is undone sees no key at all.
+setxkbmap de || fail "setxkbmap de failed"
+# The click comes first and the pointer moves on before the probe, still
+# waiting for the key, looks at the mouse: the driver must report the click
+# where it happened. Three quarters across and a quarter down the picture:
+# virtual 480, 50.
+xdotool mousemove --window "$wid" $((100 + 720)) 180
+xdotool click 1
+xdotool mousemove --window "$wid" 150 600
 xdotool windowfocus --sync "$wid"
 xdotool key adiaeresis
-# The probe paints rows 150..159 green (DAC 2) once it has read the key; a
-# click before that would be over before the probe looks at the mouse.
-key_seen=""
-for _ in $(seq 100); do
-  if import -window "$wid" "$shot" 2>/dev/null &&
-    [ "$(identify -format '%[pixel:p{300,558}]' "$shot")" = "srgb(0,170,0)" ]; then
-    key_seen=yes
-    break
-  fi
-  sleep 0.1
-done
-[ -n "$key_seen" ] || fail "the probe did not read the key within 10 s"
-# Three quarters across and a quarter down the picture: virtual 480, 50.
-xdotool mousemove --window "$wid" $((100 + 720)) 180
-sleep 0.1
-xdotool click 1
 
 wait_probe "the key and the click"
 [ "$status" -eq 0 ] || fail "exit status $status"

@@ -17,9 +17,6 @@ int RunProbe() {
 
   const std::string key = machine::KeyWait();
   const int code = key.size() == 2 ? 256 + uint8_t(key[1]) : uint8_t(key[0]);
-  // Rows 150..159 turn green once the key is read, so that a driver of the
-  // window can wait for it before it clicks: the mouse is a state, not a queue.
-  std::memset(screen + 320 * 150, 2, 320 * 10);
 
   int buttons = 0, x = -1, y = -1;
   if (machine::MouseReset() != 0) {
