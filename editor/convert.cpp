@@ -119,7 +119,9 @@ void ActionConvert() {
   machine::PrintLine(Cp437("Konvertierung läuft..."));
   SetScreen(13);
   std::string output;
-  if (fileName.find(".FNT") == std::string::npos) {
+  // The questions and the header follow the same test: a name such as
+  // X.FNT.GL1 is a GL1 file and must get the header it was asked for.
+  if (!EndsWith(fileName, "FNT")) {
     output += static_cast<char>(newHeight);
     output += static_cast<char>(newWidth);
     output += static_cast<char>(newSpacing);

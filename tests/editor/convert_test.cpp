@@ -170,6 +170,17 @@ TEST(ConvertTest, InPlaceOnlyAfterLowerCaseJ) {
   }
 }
 
+// The extension alone makes the type, also for a name that holds another one.
+TEST(ConvertTest, ANameWithTwoTypesGetsTheTypeOfItsExtension) {
+  const fs::path dir = MakeTempDir("convert_two_types");
+  WriteBytes(dir / "ABC.GL1", PatternFont(8, 8, 1, 0xFF));
+  HeadlessRun run = RunHeadless(RunEditor, Convert("line x.fnt.gl1\nline 8\nline 6\nline 2\nkey 0\n"), dir);
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  const std::string out = ReadBytes(dir / "X.FNT.GL1");
+  EXPECT_EQ(out.size(), 3u + 256 * 8);
+  EXPECT_EQ(out.substr(0, 3), Header(8, 6, 2));
+}
+
 TEST(ConvertTest, DialogueShowsTheFontsValues) {
   const fs::path dir = MakeTempDir("convert_dialogue");
   WriteBytes(dir / "ABC.GL2", PatternFont(12, 3, 1, 0xFF));
