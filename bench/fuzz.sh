@@ -12,7 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${GLYPHRA_FUZZ_BUILD:-$root/build-fuzz}
 jobs=${GLYPHRA_JOBS:-2}
-targets=(font textfont font_list viewer_lines script convert)
+targets=(font textfont font_list editor viewer_lines script convert)
 
 usage() {
   echo "usage: bench/fuzz.sh TARGET|all SECONDS   (targets: ${targets[*]})" >&2
@@ -37,6 +37,7 @@ options() {
   case "$1" in
     font | textfont) echo -max_len=12000 -len_control=0 ;;
     font_list) echo -max_len=24000 -len_control=0 ;;
+    editor) echo -max_len=9200 ;;
     viewer_lines) echo -max_len=16384 ;;
     script) echo -max_len=4096 ;;
     convert) echo -max_len=32768 ;;
