@@ -17,6 +17,7 @@
 #include "editor/editor.h"
 #include "machine/host/headless_host.h"
 #include "machine/pc.h"
+#include "tests/support/editor_script.h"
 
 namespace {
 
@@ -62,21 +63,9 @@ void Session(benchmark::State& state, const std::string& script, const fs::path&
   if (!fs::exists(made)) state.SkipWithError("a timed session wrote no file");
 }
 
-std::string Point(int x, int y) { return std::to_string(x) + " " + std::to_string(y) + "\n"; }
-// Inside the editing screen's cell of `code`; the centre of grid square (c, r).
-std::string Cell(int code) { return Point(3 + 9 * (code % 35) + 2, 3 + 21 * (code / 35) + 2); }
-std::string Square(int c, int r) { return Point(106 + 9 * c + 3, 11 + 9 * r + 3); }
-
 void BM_EditorCreateDrawSave(benchmark::State& state) {
   std::string script = "key 2\nline demo\nline 8\nline 3\nline 1\n";
-  script += "click " + Cell('A') + "click " + Square(0, 0) + "move " + Square(0, 1) + "press\n" + "move " + Square(1, 1) +
-            "move " + Square(2, 1) + "release\nkey Enter\n";
-  script += "click " + Cell('B') + "move " + Square(0, 0) + "press\n";
-  for (int r = 1; r <= 3; ++r) script += "move " + Square(0, r);
-  script += "release\nkey Enter\n";
-  script += "click " + Cell('!') + "click " + Square(7, 7) + "click right " + Square(7, 7) + "click " + Square(6, 7) +
-            "key Enter\n";
-  script += "key F2\nkey 0\n";
+  script += edscript::DrawThreeGlyphs() + "key F2\nkey 0\n";
   const fs::path dir = WorkDir("create");
   Session(state, script, dir, dir / "demo.GL2");
 }

@@ -7,16 +7,11 @@
 
 #include "editor/editor.h"
 #include "tests/editor/editor_test_util.h"
+#include "tests/support/editor_script.h"
 
 namespace {
 
-using edtest::CellX;
-using edtest::CellY;
-
-std::string Point(int x, int y) { return std::to_string(x) + " " + std::to_string(y) + "\n"; }
-// Inside the cell of `code` on the editing screen; the centre of grid square (c, r).
-std::string Cell(int code) { return Point(CellX(code) + 2, CellY(code) + 2); }
-std::string Square(int c, int r) { return Point(106 + 9 * c + 3, 11 + 9 * r + 3); }
+using edscript::Square;
 
 TEST(EditorFlowTest, CreateDrawSaveThenEditAndSaveACopy) {
   std::string script =
@@ -25,16 +20,7 @@ TEST(EditorFlowTest, CreateDrawSaveThenEditAndSaveACopy) {
       "line 8\n"  // height
       "line 3\n"  // space width
       "line 1\n"; // spacing
-  // A: a dot in the top row, a drag of three squares in the second.
-  script += "click " + Cell('A') + "click " + Square(0, 0) + "move " + Square(0, 1) + "press\n" + "move " + Square(1, 1) +
-            "move " + Square(2, 1) + "release\nkey Enter\n";
-  // B: a drag down the first column.
-  script += "click " + Cell('B') + "move " + Square(0, 0) + "press\n";
-  for (int r = 1; r <= 3; ++r) script += "move " + Square(0, r);
-  script += "release\nkey Enter\n";
-  // !: a square set, cleared with the right button, and its neighbour set.
-  script += "click " + Cell('!') + "click " + Square(7, 7) + "click right " + Square(7, 7) + "click " + Square(6, 7) +
-            "key Enter\n";
+  script += edscript::DrawThreeGlyphs();
   // The save button acts on the press; the release is read by the next
   // screen that reads the mouse.
   script += "move 150 188\npress\n";
