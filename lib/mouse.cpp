@@ -102,7 +102,9 @@ void WaitInput(std::string& key, int& buttons, int& repeat) {
     buttons = MouseStatus();
   }
   float now = machine::Timer();
-  bool isRepeat = now < lastEventTime + kRepeatWindow && buttons == lastEventButtons &&
+  // A time earlier than the last event (the clock wrapped at midnight) is
+  // never a repeat, however close the sum of the two looks.
+  bool isRepeat = now >= lastEventTime && now < lastEventTime + kRepeatWindow && buttons == lastEventButtons &&
                   mouseX == lastEventX && mouseY == lastEventY;
   if (isRepeat) {
     repeat = 1;

@@ -64,6 +64,11 @@ void HeadlessHost::Poll(PollReason reason) {
     }
     applied_ = false;
     ++current_;
+    // What follows a key never reaches the program at the mouse status read
+    // that comes right after its key read: a person's hand cannot act
+    // between the two reads of one pass of a loop, and by the next poll the
+    // program has done its work with the key.
+    if (step.kind == script::StepKind::Key && reason == PollReason::MouseStatus) return;
   }
 
   // Snapshots whose turn has come are taken at once; then one input step applies.

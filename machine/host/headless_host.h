@@ -8,7 +8,9 @@
 // has returned it, a wait once its virtual time has passed. A release also
 // counts as consumed when the program, after the press, polls the keyboard
 // twice without a mouse status read in between (it no longer watches the
-// mouse), unless the next step is a mouse step. Snapshots are
+// mouse), unless the next step is a mouse step. A step after a key never
+// applies at the mouse status read that follows the key read (the same pass
+// of the program's loop); it waits for the poll after that. Snapshots are
 // taken at once when their turn comes; those still left when the program
 // ends are taken then. The clock starts at 36000 s and advances 1 ms at every
 // poll and by the length of every wait. The script used up while the program

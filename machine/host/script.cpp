@@ -294,15 +294,18 @@ std::optional<std::string> KeyFromArgument(std::string_view argument, std::strin
 
 bool ParseScript(std::string_view text, std::vector<Step>& steps, std::string& error) {
   steps.clear();
+  // A byte-order mark, as some editors write at the start of UTF-8 text.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   int lineNumber = 0;
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find('\n', start);
+    // Lines end in LF, CR LF or a lone CR.
+    size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     start = end + 1;
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++start;
     ++lineNumber;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::string_view command = Trim(WithoutComment(line));
     if (command.empty()) continue;
     std::string problem;

@@ -38,7 +38,8 @@ bool IsSnapshot(StepKind kind);
 
 // Reads a whole script. A line it cannot read: false, and `error` is
 // "line N: what is wrong". `#` at the start of a line or after a blank
-// starts a comment; blank lines are skipped; CR LF line ends are fine.
+// starts a comment; blank lines are skipped; lines end in LF, CR LF or CR,
+// and a UTF-8 byte-order mark at the start is skipped.
 bool ParseScript(std::string_view text, std::vector<Step>& steps, std::string& error);
 
 // The key string of what follows `key`: a single character (UTF-8, in CP437),

@@ -110,6 +110,23 @@ TEST(ScriptTest, WaitsSnapshotsCommentsAndLineNumbers) {
   EXPECT_TRUE(Parse("# only\n   \n").empty());
 }
 
+TEST(ScriptTest, LineEndsAndAByteOrderMarkAsEditorsWriteThem) {
+  const char* const scripts[] = {
+      "key a\nwait 1\n\nkey b",        // LF
+      "key a\r\nwait 1\r\n\r\nkey b\r\n",  // CR LF
+      "key a\rwait 1\r\rkey b\r",      // CR alone
+      "\xEF\xBB\xBFkey a\nwait 1\n\nkey b\n",
+  };
+  for (const char* text : scripts) {
+    const std::vector<Step> steps = Parse(text);
+    ASSERT_EQ(steps.size(), 3u) << text;
+    EXPECT_EQ(steps[0].key, "a");
+    EXPECT_EQ(steps[1].kind, StepKind::Wait);
+    EXPECT_EQ(steps[2].key, "b");
+    EXPECT_EQ(steps[2].line, 4) << text;
+  }
+}
+
 TEST(ScriptTest, ALineItCannotReadNamesItsNumber) {
   const char* const bad[] = {
       "kex a",        "key",         "key Foo",       "key code 256", "key code x", "key ext -1",

@@ -139,6 +139,22 @@ TEST_F(MouseTest, SecondClickAtTheSameSpotSoonIsARepeatButNotAThird) {
   EXPECT_EQ(Click(200, 50), 1);
 }
 
+// The clock starts again at 0 after midnight: a later click then reads an
+// earlier time, which must not pass the test "now < last + 0.6".
+TEST_F(MouseTest, ClicksAcrossMidnightAreNoRepeat) {
+  machine::SetVideoMode(0x13);
+  const double afterMidnight[] = {0.1, 599.8};  // 0.3 s and 600 s after the first click
+  for (double later : afterMidnight) {
+    SCOPED_TRACE(later);
+    ResetInputState();
+    MouseStartup();
+    host.clock = 86399.8;
+    EXPECT_EQ(Click(200, 50), 0);
+    host.clock = later;
+    EXPECT_EQ(Click(200, 50), 0);
+  }
+}
+
 TEST_F(MouseTest, MovedPointerOrOtherButtonIsNoRepeat) {
   machine::SetVideoMode(0x13);
   EXPECT_EQ(Click(200, 50), 0);
