@@ -1,55 +1,49 @@
-// Key and mouse translations of the window host.
+// The window host's SDL keys and buttons, translated as every host does.
 #include "machine/host/window_input.h"
 
 #include <SDL_mouse.h>
 
-#include <algorithm>
-
-#include "machine/cp437.h"
+#include <optional>
 
 namespace machine::window {
 namespace {
 
-std::string Extended(int scanCode) { return std::string(1, '\0') + char(scanCode); }
+using hostinput::NamedKey;
 
-// Length of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
-size_t SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
+std::optional<NamedKey> Named(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return NamedKey::Enter;
+    case SDLK_ESCAPE: return NamedKey::Escape;
+    case SDLK_BACKSPACE: return NamedKey::Backspace;
+    case SDLK_TAB: return NamedKey::Tab;
+    case SDLK_F1: case SDLK_F2: case SDLK_F3: case SDLK_F4: case SDLK_F5: case SDLK_F6:
+    case SDLK_F7: case SDLK_F8: case SDLK_F9: case SDLK_F10: case SDLK_F11: case SDLK_F12:
+      return NamedKey(int(NamedKey::F1) + int(key - SDLK_F1));
+    case SDLK_HOME: return NamedKey::Home;
+    case SDLK_UP: return NamedKey::Up;
+    case SDLK_PAGEUP: return NamedKey::PageUp;
+    case SDLK_LEFT: return NamedKey::Left;
+    case SDLK_RIGHT: return NamedKey::Right;
+    case SDLK_END: return NamedKey::End;
+    case SDLK_DOWN: return NamedKey::Down;
+    case SDLK_PAGEDOWN: return NamedKey::PageDown;
+    case SDLK_INSERT: return NamedKey::Insert;
+    case SDLK_DELETE: return NamedKey::Delete;
+    case SDLK_KP_7: return NamedKey::Keypad7;
+    case SDLK_KP_8: return NamedKey::Keypad8;
+    case SDLK_KP_9: return NamedKey::Keypad9;
+    case SDLK_KP_4: return NamedKey::Keypad4;
+    case SDLK_KP_6: return NamedKey::Keypad6;
+    case SDLK_KP_1: return NamedKey::Keypad1;
+    case SDLK_KP_2: return NamedKey::Keypad2;
+    case SDLK_KP_3: return NamedKey::Keypad3;
+    case SDLK_KP_0: return NamedKey::Keypad0;
+    case SDLK_KP_PERIOD: return NamedKey::KeypadPeriod;
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace
-
-Area Letterbox(int width, int height) {
-  width = std::max(width, 0);
-  height = std::max(height, 0);
-  Area a;
-  if (width * 3 > height * 4) {  // wider than 4:3: bars left and right
-    a.h = height;
-    a.w = height * 4 / 3;
-  } else {
-    a.w = width;
-    a.h = width * 3 / 4;
-  }
-  a.x = (width - a.w) / 2;
-  a.y = (height - a.h) / 2;
-  return a;
-}
-
-void WindowToVirtual(const Area& area, int maxX, int maxY, int px, int py, int& vx, int& vy) {
-  // Each virtual unit covers an equal share of the area; a window pixel maps
-  // by its centre, so the last pixel column reaches maxX exactly.
-  const auto map = [](int p, int origin, int size, int max) {
-    if (size <= 0) return 0;
-    long long v = (2LL * (p - origin) + 1) * (max + 1) / (2LL * size);
-    if (p < origin) v = 0;
-    return int(std::clamp<long long>(v, 0, max));
-  };
-  vx = map(px, area.x, area.w, maxX);
-  vy = map(py, area.y, area.h, maxY);
-}
 
 int ButtonBit(uint8_t sdlButton) {
   switch (sdlButton) {
@@ -65,64 +59,14 @@ bool IsFullScreenToggle(SDL_Keycode key, uint16_t mod) {
 }
 
 std::string KeyDownToKeyString(SDL_Keycode key, uint16_t mod) {
-  const bool ctrl = mod & KMOD_CTRL;
-  const bool alt = mod & KMOD_ALT;
-  const bool numLock = mod & KMOD_NUM;
-  switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "\r";
-    case SDLK_ESCAPE: return "\x1b";
-    case SDLK_BACKSPACE: return "\b";
-    case SDLK_TAB: return (mod & KMOD_SHIFT) ? Extended(15) : "\t";
-    case SDLK_F1: case SDLK_F2: case SDLK_F3: case SDLK_F4: case SDLK_F5:
-    case SDLK_F6: case SDLK_F7: case SDLK_F8: case SDLK_F9: case SDLK_F10:
-      return Extended(59 + int(key - SDLK_F1));
-    case SDLK_F11: return Extended(133);
-    case SDLK_F12: return Extended(134);
-    case SDLK_HOME: return Extended(71);
-    case SDLK_UP: return Extended(72);
-    case SDLK_PAGEUP: return Extended(73);
-    case SDLK_LEFT: return Extended(75);
-    case SDLK_RIGHT: return Extended(77);
-    case SDLK_END: return Extended(79);
-    case SDLK_DOWN: return Extended(80);
-    case SDLK_PAGEDOWN: return Extended(81);
-    case SDLK_INSERT: return Extended(82);
-    case SDLK_DELETE: return Extended(83);
-    default: break;
-  }
-  if (!numLock) {  // the keypad as a cursor block; with Num Lock its digits come as text
-    switch (key) {
-      case SDLK_KP_7: return Extended(71);
-      case SDLK_KP_8: return Extended(72);
-      case SDLK_KP_9: return Extended(73);
-      case SDLK_KP_4: return Extended(75);
-      case SDLK_KP_6: return Extended(77);
-      case SDLK_KP_1: return Extended(79);
-      case SDLK_KP_2: return Extended(80);
-      case SDLK_KP_3: return Extended(81);
-      case SDLK_KP_0: return Extended(82);
-      case SDLK_KP_PERIOD: return Extended(83);
-      default: break;
-    }
-  }
-  // Ctrl+letter types no text; Ctrl+Alt is AltGr on some systems and types text.
-  if (ctrl && !alt && key >= SDLK_a && key <= SDLK_z) return std::string(1, char(key - SDLK_a + 1));
+  hostinput::Modifiers m;
+  m.shift = mod & KMOD_SHIFT;
+  m.ctrl = mod & KMOD_CTRL;
+  m.alt = mod & KMOD_ALT;
+  m.numLock = mod & KMOD_NUM;
+  if (const auto named = Named(key)) return hostinput::NamedKeyString(*named, m);
+  if (key >= SDLK_a && key <= SDLK_z) return hostinput::CtrlLetterKeyString(char(key), m);
   return {};
-}
-
-std::vector<std::string> TextToKeyStrings(std::string_view utf8) {
-  std::vector<std::string> keys;
-  for (size_t i = 0; i < utf8.size();) {
-    size_t n = std::min(SequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
-    std::string_view one = utf8.substr(i, n);
-    i += n;
-    std::string code = Cp437(one);
-    if (code.size() != 1 || (code == "?" && one != "?")) continue;  // no CP437 form
-    if (static_cast<unsigned char>(code[0]) < 32) continue;            // no text of its own
-    keys.push_back(code);
-  }
-  return keys;
 }
 
 }  // namespace machine::window

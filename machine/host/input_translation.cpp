@@ -1,0 +1,112 @@
+// Key and pointer translations shared by the window and web hosts.
+#include "machine/host/input_translation.h"
+
+#include <algorithm>
+
+#include "machine/cp437.h"
+
+namespace machine::hostinput {
+namespace {
+
+std::string Extended(int scanCode) { return std::string(1, '\0') + char(scanCode); }
+
+// Length of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
+size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+Area Letterbox(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  Area a;
+  if (width * 3 > height * 4) {  // wider than 4:3: bars left and right
+    a.h = height;
+    a.w = height * 4 / 3;
+  } else {
+    a.w = width;
+    a.h = width * 3 / 4;
+  }
+  a.x = (width - a.w) / 2;
+  a.y = (height - a.h) / 2;
+  return a;
+}
+
+void WindowToVirtual(const Area& area, int maxX, int maxY, int px, int py, int& vx, int& vy) {
+  // Each virtual unit covers an equal share of the area; a pixel maps by its
+  // centre, so the last pixel column reaches maxX exactly.
+  const auto map = [](int p, int origin, int size, int max) {
+    if (size <= 0) return 0;
+    long long v = (2LL * (p - origin) + 1) * (max + 1) / (2LL * size);
+    if (p < origin) v = 0;
+    return int(std::clamp<long long>(v, 0, max));
+  };
+  vx = map(px, area.x, area.w, maxX);
+  vy = map(py, area.y, area.h, maxY);
+}
+
+std::string NamedKeyString(NamedKey key, Modifiers mod) {
+  switch (key) {
+    case NamedKey::Enter: return "\r";
+    case NamedKey::Escape: return "\x1b";
+    case NamedKey::Backspace: return "\b";
+    case NamedKey::Tab: return mod.shift ? Extended(15) : "\t";
+    case NamedKey::F1: case NamedKey::F2: case NamedKey::F3: case NamedKey::F4: case NamedKey::F5:
+    case NamedKey::F6: case NamedKey::F7: case NamedKey::F8: case NamedKey::F9: case NamedKey::F10:
+      return Extended(59 + (int(key) - int(NamedKey::F1)));
+    case NamedKey::F11: return Extended(133);
+    case NamedKey::F12: return Extended(134);
+    case NamedKey::Home: return Extended(71);
+    case NamedKey::Up: return Extended(72);
+    case NamedKey::PageUp: return Extended(73);
+    case NamedKey::Left: return Extended(75);
+    case NamedKey::Right: return Extended(77);
+    case NamedKey::End: return Extended(79);
+    case NamedKey::Down: return Extended(80);
+    case NamedKey::PageDown: return Extended(81);
+    case NamedKey::Insert: return Extended(82);
+    case NamedKey::Delete: return Extended(83);
+    default: break;
+  }
+  if (mod.numLock) return {};  // the keypad's digits come as text
+  switch (key) {
+    case NamedKey::Keypad7: return Extended(71);
+    case NamedKey::Keypad8: return Extended(72);
+    case NamedKey::Keypad9: return Extended(73);
+    case NamedKey::Keypad4: return Extended(75);
+    case NamedKey::Keypad6: return Extended(77);
+    case NamedKey::Keypad1: return Extended(79);
+    case NamedKey::Keypad2: return Extended(80);
+    case NamedKey::Keypad3: return Extended(81);
+    case NamedKey::Keypad0: return Extended(82);
+    case NamedKey::KeypadPeriod: return Extended(83);
+    default: return {};
+  }
+}
+
+std::string CtrlLetterKeyString(char letter, Modifiers mod) {
+  if (!mod.ctrl || mod.alt) return {};
+  if (letter >= 'a' && letter <= 'z') return std::string(1, char(letter - 'a' + 1));
+  if (letter >= 'A' && letter <= 'Z') return std::string(1, char(letter - 'A' + 1));
+  return {};
+}
+
+std::vector<std::string> TextToKeyStrings(std::string_view utf8) {
+  std::vector<std::string> keys;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t n = std::min(SequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+    std::string_view one = utf8.substr(i, n);
+    i += n;
+    std::string code = Cp437(one);
+    if (code.size() != 1 || (code == "?" && one != "?")) continue;  // no CP437 form
+    if (static_cast<unsigned char>(code[0]) < 32) continue;            // no text of its own
+    keys.push_back(code);
+  }
+  return keys;
+}
+
+}  // namespace machine::hostinput
