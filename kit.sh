@@ -2,36 +2,52 @@
 # Glyphra's one entry point: sets up what a fresh Debian machine lacks,
 # builds the kit, and runs its tests or one of its programs.
 #
-#   ./kit.sh test                 build everything and run all tests, then
-#                                 again with the sanitizers, then the fuzzers
 #   ./kit.sh run PROGRAM [ARGS]   build PROGRAM and run it (editor: in my-fonts/,
 #                                 the others in demos/, beside FONTS/)
+#   ./kit.sh check                build everything and run the test suite once
+#   ./kit.sh test                 the same, then again with the sanitizers,
+#                                 then the fuzzers (what CI runs)
 #
-# GLYPHRA_BUILD (default build/) and GLYPHRA_JOBS (default: all cores)
-# choose the build directory and the parallel jobs.
+# GLYPHRA_BUILD (default build/ of the kit; a relative one is taken from the
+# current folder) and GLYPHRA_JOBS (default: all cores) choose the build
+# directory and the parallel jobs.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-build=${GLYPHRA_BUILD:-$root/build}
+build=$(realpath -m -- "${GLYPHRA_BUILD:-$root/build}")
 jobs=${GLYPHRA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-packages=(
+# Debian packages, one group for each command; every command installs its
+# own group and those above it.
+# Building and running the programs.
+run_packages=(
   build-essential cmake pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev
-  clang libclang-rt-14-dev
-  xvfb xdotool xauth python3 imagemagick tmux
-  console-setup-linux fonts-terminus xfonts-base
-  kbd xfonts-utils pcf2bdf desktop-file-utils
 )
+# The test suite (./kit.sh check): test frameworks, the X server and tools
+# the window tests drive, the peer tools and fonts the converter is checked
+# against, the install and package tools.
+check_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  python3 imagemagick tmux
+  xvfb xauth xdotool x11-xkb-utils
+  console-setup-linux fonts-terminus xfonts-base kbd xfonts-utils pcf2bdf
+  desktop-file-utils file dpkg-dev lintian
+)
+# The sanitized build and the fuzzers (./kit.sh test): clang and its runtime.
+test_packages=(
+  clang libclang-rt-dev
+)
+
 programs=(editor textfont demo-widths demo-menu demo-chooser demo-browse demo-viewer demo-shapes demo-textmode)
 
 say() { echo "kit.sh: $*" >&2; }
 
 usage() {
   cat >&2 <<USAGE
-usage: ./kit.sh test
-       ./kit.sh run PROGRAM [ARGS...]
+usage: ./kit.sh run PROGRAM [ARGS...]
+       ./kit.sh check
+       ./kit.sh test
 programs: ${programs[*]}
 USAGE
   exit 2
@@ -48,14 +64,15 @@ as_root() {
   fi
 }
 
-# Installs the Debian packages that are missing; nothing when all are there.
+# Installs those of the given Debian packages that are missing; nothing when
+# all are there.
 install_packages() {
   if ! command -v dpkg-query >/dev/null; then
-    say "no dpkg-query: not a Debian system, make sure these are installed: ${packages[*]}"
+    say "no dpkg-query: not a Debian system, make sure these are installed: $*"
     return
   fi
   local missing=() package
-  for package in "${packages[@]}"; do
+  for package in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$package")
     fi
@@ -66,13 +83,16 @@ install_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
 }
 
-configure() {
-  cmake -S "$root" -B "$build" -DGLYPHRA_WERROR=ON
+# The whole suite, warnings as errors, in $build.
+run_suite() {
+  cmake -S "$root" -B "$build" -DGLYPHRA_WERROR=ON -DGLYPHRA_TESTS=ON -DGLYPHRA_BENCH=ON
+  cmake --build "$build" -j"$jobs"
+  ctest --test-dir "$build" --output-on-failure -j"$jobs"
 }
 
 # The whole suite once more, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer in $build-sanitize.
-run_sanitized_tests() {
+run_sanitized_suite() {
   local dir="$build-sanitize"
   cmake -S "$root" -B "$dir" -DGLYPHRA_WERROR=ON -DGLYPHRA_SANITIZE=ON -DGLYPHRA_BENCH=OFF
   cmake --build "$dir" -j"$jobs"
@@ -88,14 +108,42 @@ run_sanitized_tests() {
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
+run_check() {
+  install_packages "${run_packages[@]}" "${check_packages[@]}"
+  run_suite
+}
+
 run_tests() {
-  install_packages
-  configure
-  cmake --build "$build" -j"$jobs"
-  ctest --test-dir "$build" --output-on-failure -j"$jobs"
-  run_sanitized_tests
+  install_packages "${run_packages[@]}" "${check_packages[@]}" "${test_packages[@]}"
+  run_suite
+  run_sanitized_suite
   # Every fuzz target for 30 seconds, built with clang in $build-fuzz.
-  GLYPHRA_FUZZ_BUILD="$build-fuzz" GLYPHRA_JOBS="$jobs" "$root/bench/fuzz.sh" all 30
+  GLYPHRA_FUZZ_BUILD="$build-fuzz" GLYPHRA_JOBS="$jobs" "$root/fuzz/fuzz.sh" all 30
+}
+
+# Where the build puts each program.
+binary_of() {
+  case "$1" in
+    editor) echo "$build/editor/editor" ;;
+    textfont) echo "$build/textmode/textfont" ;;
+    demo-*) echo "$build/demos/${1#demo-}/$1" ;;
+  esac
+}
+
+# The command line of textfont and demo-viewer is a file name. One that names
+# a file from the folder the user is in (for textfont also without its .FNT)
+# is handed over as that file's absolute path, which the PC resolves from its
+# root; any other is passed unchanged, a DOS name inside the folder the
+# program runs in.
+file_argument() {
+  local program=$1 name=$2
+  if [ -f "$name" ]; then
+    realpath -- "$name"
+  elif [ "$program" = textfont ] && [[ "$name" != *.* ]] && [ -f "$name.FNT" ]; then
+    realpath -- "$name.FNT"
+  else
+    printf '%s\n' "$name"
+  fi
 }
 
 run_program() {
@@ -108,13 +156,20 @@ run_program() {
     say "no program \"$program\"; the programs are: ${programs[*]}"
     exit 2
   fi
-  install_packages
-  configure
+  local args=("$@")
+  if [ "$#" -gt 0 ] && { [ "$program" = textfont ] || [ "$program" = demo-viewer ]; }; then
+    args=("$(file_argument "$program" "$*")")
+  fi
+  install_packages "${run_packages[@]}"
+  # No -Werror here: a newer compiler's new warning must not keep a program
+  # from starting. Tests and benchmarks stay out, so their frameworks need
+  # not be installed.
+  cmake -S "$root" -B "$build" -DGLYPHRA_WERROR=OFF -DGLYPHRA_TESTS=OFF -DGLYPHRA_BENCH=OFF
   cmake --build "$build" -j"$jobs" --target "$program"
   local binary
-  binary=$(find "$build" -path "$build/CMakeFiles" -prune -o -type f -name "$program" -perm -u+x -print -quit)
-  if [ -z "$binary" ]; then
-    say "built $program, but found no binary of that name under $build"
+  binary=$(binary_of "$program")
+  if [ ! -x "$binary" ]; then
+    say "built $program, but found no $binary"
     exit 1
   fi
   if [ "$program" = editor ]; then
@@ -129,13 +184,13 @@ run_program() {
     # demos/ lies beside FONTS/ and holds the viewer's sample text.
     cd "$root/demos"
   fi
-  exec "$binary" "$@"
+  exec "$binary" "${args[@]}"
 }
 
 case "${1:-}" in
-  test)
+  test | check)
     [ "$#" -eq 1 ] || usage
-    run_tests
+    if [ "$1" = test ]; then run_tests; else run_check; fi
     ;;
   run)
     shift

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets of fuzz/ for a given time each and prints what they
 # did: executions, coverage (edges and features) and corpus size, or the
-# finding. Usage: bench/fuzz.sh TARGET|all SECONDS
+# finding. Usage: fuzz/fuzz.sh TARGET|all SECONDS
 #   TARGET: font, textfont, font_list, viewer_lines, script or convert
 # The fuzzers are built (with clang) in GLYPHRA_FUZZ_BUILD, default build-fuzz/.
 # Each target starts from its seed corpus fuzz/TARGET/corpus/ and keeps what it
@@ -15,7 +15,7 @@ jobs=${GLYPHRA_JOBS:-2}
 targets=(font textfont font_list editor viewer_lines script convert)
 
 usage() {
-  echo "usage: bench/fuzz.sh TARGET|all SECONDS   (targets: ${targets[*]})" >&2
+  echo "usage: fuzz/fuzz.sh TARGET|all SECONDS   (targets: ${targets[*]})" >&2
   exit 2
 }
 [ "$#" -eq 2 ] || usage
