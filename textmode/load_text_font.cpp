@@ -1,5 +1,7 @@
 #include "textmode/textmode.h"
 
+#include <cstdint>
+
 #include "machine/dosfs.h"
 #include "machine/video.h"
 
@@ -7,6 +9,14 @@ namespace {
 
 constexpr long kGlyphCount = 256;
 constexpr long kMaxHeight = 32;  // the most rows the character generator holds
+
+uint8_t ReverseBits(uint8_t row) {
+  uint8_t reversed = 0;
+  for (int bit = 0; bit < 8; ++bit) {
+    if (row & (1 << bit)) reversed |= static_cast<uint8_t>(0x80 >> bit);
+  }
+  return reversed;
+}
 
 }  // namespace
 
@@ -39,7 +49,14 @@ TextFontResult LoadTextFont(std::string& fileName) {
     return result;
   }
 
-  machine::BiosLoadCharSet(reinterpret_cast<const uint8_t*>(data->data()), static_cast<int>(height),
+  // A name ending in "2" holds variable-width rows, bit 0 the leftmost pixel;
+  // the character generator has bit 7 leftmost, so each row is reversed.
+  std::string glyphs = *data;
+  if (fileName.back() == '2') {
+    for (char& row : glyphs) row = static_cast<char>(ReverseBits(static_cast<uint8_t>(row)));
+  }
+
+  machine::BiosLoadCharSet(reinterpret_cast<const uint8_t*>(glyphs.data()), static_cast<int>(height),
                            0, static_cast<int>(kGlyphCount), 0);
   result.status = TextFontStatus::Loaded;
   return result;

@@ -1,5 +1,5 @@
 #pragma once
-// Loading an FNT or GL1 font into the text-mode character generator.
+// Loading an FNT, GL1 or GL2 font into the text-mode character generator.
 #include <string>
 
 enum class TextFontStatus {
@@ -17,6 +17,8 @@ struct TextFontResult {
 // Completes a name without any "." to ".FNT" (in the caller's variable).
 // A file whose length is a multiple of 256 is read from its first byte,
 // any other from byte 3 (the GL1 header is skipped, never interpreted).
+// A name ending in "2" (a GL2 font) has its rows reversed into the
+// generator's bit order, so its glyphs show as they are drawn.
 // Only a whole character set (256 x height bytes, height 1..32) reaches the
 // BIOS; in every other case the character set and the screen stay as they
 // were. Prints nothing: the callers say what the user sees.

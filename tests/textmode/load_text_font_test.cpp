@@ -101,6 +101,20 @@ TEST_F(LoadTextFontTest, ReadsFntFromOffsetZeroAndGl1FromOffsetThree) {
   ExpectScreenKept();
 }
 
+// GL2 rows have bit 0 as the leftmost pixel; the generator has bit 7.
+TEST_F(LoadTextFontTest, AVariableWidthFontShowsItsGlyphsUnmirrored) {
+  std::string glyphs(256 * 8, '\0');
+  glyphs[65 * 8] = '\x01';      // the leftmost pixel of A's top row
+  glyphs[65 * 8 + 1] = '\x83';  // columns 0, 1 and 7
+  WriteBytes(dir / "OLD.GL2", std::string("\x08\x03\x01") + glyphs);
+  EXPECT_EQ(LoadTextFont(std::string("OLD.GL2")).status, TextFontStatus::Loaded);
+  const std::string loaded = CharGen();
+  ASSERT_EQ(loaded.size(), glyphs.size());
+  EXPECT_EQ(static_cast<uint8_t>(loaded[65 * 8]), 0x80);
+  EXPECT_EQ(static_cast<uint8_t>(loaded[65 * 8 + 1]), 0xC1);
+  EXPECT_EQ(loaded[66 * 8], '\0');
+}
+
 TEST_F(LoadTextFontTest, AMissingFileChangesNothingAndCreatesNothing) {
   std::string name = "FEHLT";
   EXPECT_EQ(LoadTextFont(name).status, TextFontStatus::NotFound);
