@@ -26,7 +26,7 @@ std::string ModeName(int mode) {
 }
 
 std::string Where(const script::Step& step) {
-  return "line " + std::to_string(step.line) + " (" + step.source + ")";
+  return "Zeile " + std::to_string(step.line) + " (" + step.source + ")";
 }
 
 }  // namespace
@@ -56,9 +56,9 @@ void HeadlessHost::Poll(PollReason reason) {
     }
     if (!Consumed(step) && !ReleaseLetGo(step, reason)) {
       if (clock_ - waitingSince_ >= kStuckMicroseconds) {
-        const char* what = step.kind == script::StepKind::Key ? "the program did not read the key"
-                                                              : "the program read no mouse status";
-        SwitchOff(Where(step) + " not consumed after 10 s of virtual time (" + what + "): the PC is switched off");
+        const char* what = step.kind == script::StepKind::Key ? "das Programm hat die Taste nicht gelesen"
+                                                              : "das Programm hat die Maus nicht abgefragt";
+        SwitchOff(Where(step) + " nach 10 s virtueller Zeit nicht angekommen (" + what + "): der PC wird ausgeschaltet");
       }
       return;
     }
@@ -82,7 +82,7 @@ void HeadlessHost::Poll(PollReason reason) {
     usedUp_ = true;
     usedUpAt_ = clock_;
   } else if (clock_ - usedUpAt_ >= kUsedUpMicroseconds) {
-    SwitchOff("script used up, and the program still polls after 2 s of virtual time: the PC is switched off");
+    SwitchOff("Skript zu Ende, und das Programm fragt nach 2 s virtueller Zeit noch immer ab: der PC wird ausgeschaltet");
   }
 }
 
@@ -167,11 +167,11 @@ void HeadlessHost::TakeSnapshot(const script::Step& step) {
       break;
     }
     case script::StepKind::Pixels:
-      if (textMode) Report(Where(step) + ": mode " + ModeName(mode) + " is a text mode, the file stays empty");
+      if (textMode) Report(Where(step) + ": Modus " + ModeName(mode) + " ist ein Textmodus, die Datei bleibt leer");
       written = snapshot::WriteBytes(file, snapshot::PixelBytes(), error);
       break;
     case script::StepKind::Text:
-      if (!textMode) Report(Where(step) + ": mode " + ModeName(mode) + " is a graphics mode, the file stays empty");
+      if (!textMode) Report(Where(step) + ": Modus " + ModeName(mode) + " ist ein Grafikmodus, die Datei bleibt leer");
       written = snapshot::WriteBytes(file, snapshot::TextScreen(), error);
       break;
     case script::StepKind::Charset:
@@ -220,7 +220,7 @@ std::unique_ptr<HeadlessHost> MakeHeadlessHostFromFile(const std::string& script
     std::ostringstream contents;
     if (in.is_open()) contents << in.rdbuf();
     if (!in.is_open() || in.bad()) {
-      error = "cannot read the script " + scriptPath;
+      error = "das Skript " + scriptPath + " kann nicht gelesen werden";
       return nullptr;
     }
     text = contents.str();

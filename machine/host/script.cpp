@@ -76,7 +76,7 @@ std::optional<std::u32string> DecodeUtf8(std::string_view s) {
 bool TextToKeys(std::string_view text, std::vector<std::string>& keys, std::string& error) {
   std::optional<std::u32string> points = DecodeUtf8(text);
   if (!points) {
-    error = "not valid UTF-8";
+    error = "kein gültiges UTF-8";
     return false;
   }
   size_t offset = 0;
@@ -84,7 +84,7 @@ bool TextToKeys(std::string_view text, std::vector<std::string>& keys, std::stri
     int code = UnicodeToCp437(cp);
     size_t length = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
     if (code < 0) {
-      error = "\"" + std::string(text.substr(offset, length)) + "\" has no CP437 form";
+      error = "\"" + std::string(text.substr(offset, length)) + "\" hat keine Form in Codepage 437";
       return false;
     }
     keys.emplace_back(1, char(code));
@@ -114,7 +114,7 @@ bool ParseButton(std::string_view word, int& button) {
 
 bool ParseCoordinates(std::string_view xWord, std::string_view yWord, int& x, int& y, std::string& error) {
   if (!ParseNumber(xWord, x) || !ParseNumber(yWord, y) || std::abs(x) > 100000 || std::abs(y) > 100000) {
-    error = "\"" + std::string(xWord) + " " + std::string(yWord) + "\" are no coordinates";
+    error = "\"" + std::string(xWord) + " " + std::string(yWord) + "\" sind keine Koordinaten";
     return false;
   }
   return true;
@@ -167,7 +167,7 @@ bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& s
   if (SameLetters(word, "type") || SameLetters(word, "line")) {
     const bool isLine = SameLetters(word, "line");
     if (argument.empty() && !isLine) {
-      error = "type needs a text";
+      error = "type braucht einen Text";
       return false;
     }
     std::vector<std::string> keys;
@@ -178,7 +178,7 @@ bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& s
   }
   if (SameLetters(word, "move")) {
     if (args.size() != 2) {
-      error = "move needs X and Y";
+      error = "move braucht X und Y";
       return false;
     }
     int x, y;
@@ -191,7 +191,7 @@ bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& s
   if (SameLetters(word, "press") || SameLetters(word, "release")) {
     int button = 1;
     if (args.size() > 1 || (args.size() == 1 && !ParseButton(args[0], button))) {
-      error = std::string(word) + " takes left, right or middle";
+      error = std::string(word) + " nimmt left, right oder middle";
       return false;
     }
     add(SameLetters(word, "press") ? StepKind::Press : StepKind::Release).button = button;
@@ -203,7 +203,7 @@ bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& s
     if (!args.empty() && ParseButton(args[0], button)) first = 1;
     const size_t rest = args.size() - first;
     if (rest != 0 && rest != 2) {
-      error = "click takes [left|right|middle] [X Y]";
+      error = "click nimmt [left|right|middle] [X Y]";
       return false;
     }
     if (rest == 2) {
@@ -221,7 +221,7 @@ bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& s
     double seconds = -1;
     if (args.size() != 1 || !ParseNumber(args[0], seconds) || !std::isfinite(seconds) || seconds < 0 ||
         seconds > 86400) {
-      error = "wait needs a number of seconds (0 to 86400)";
+      error = "wait braucht eine Zahl von Sekunden (0 bis 86400)";
       return false;
     }
     add(StepKind::Wait).microseconds = std::llround(seconds * 1e6);
@@ -235,13 +235,13 @@ bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& s
     if (!SameLetters(word, name)) continue;
     const std::string_view file = Trim(argument);
     if (file.empty()) {
-      error = std::string(name) + " needs a file name";
+      error = std::string(name) + " braucht einen Dateinamen";
       return false;
     }
     add(kind).file = std::string(file);
     return true;
   }
-  error = "unknown command \"" + std::string(word) + "\"";
+  error = "unbekannter Befehl \"" + std::string(word) + "\"";
   return false;
 }
 
@@ -263,13 +263,13 @@ bool IsSnapshot(StepKind kind) {
 std::optional<std::string> KeyFromArgument(std::string_view argument, std::string& error) {
   const std::vector<std::string_view> words = Words(argument);
   if (words.empty()) {
-    error = "key needs a name";
+    error = "key braucht einen Tastennamen";
     return std::nullopt;
   }
   if (words.size() == 2 && (SameLetters(words[0], "code") || SameLetters(words[0], "ext"))) {
     int n = -1;
     if (!ParseNumber(words[1], n) || n < 0 || n > 255) {
-      error = std::string(words[0]) + " needs a number 0..255";
+      error = std::string(words[0]) + " braucht eine Zahl 0..255";
       return std::nullopt;
     }
     return SameLetters(words[0], "code") ? std::string(1, char(n)) : Ext(n);
@@ -279,7 +279,7 @@ std::optional<std::string> KeyFromArgument(std::string_view argument, std::strin
     if (points && points->size() == 1) {
       int code = UnicodeToCp437((*points)[0]);
       if (code < 0) {
-        error = "\"" + std::string(words[0]) + "\" has no CP437 form";
+        error = "\"" + std::string(words[0]) + "\" hat keine Form in Codepage 437";
         return std::nullopt;
       }
       return std::string(1, char(code));
@@ -288,7 +288,7 @@ std::optional<std::string> KeyFromArgument(std::string_view argument, std::strin
       if (SameLetters(words[0], named.name)) return named.key;
     }
   }
-  error = "no key named \"" + std::string(argument) + "\"";
+  error = "keine Taste namens \"" + std::string(argument) + "\"";
   return std::nullopt;
 }
 
@@ -310,7 +310,7 @@ bool ParseScript(std::string_view text, std::vector<Step>& steps, std::string& e
     if (command.empty()) continue;
     std::string problem;
     if (!ParseCommand(command, lineNumber, steps, problem)) {
-      error = "line " + std::to_string(lineNumber) + ": " + problem;
+      error = "Zeile " + std::to_string(lineNumber) + ": " + problem;
       steps.clear();
       return false;
     }

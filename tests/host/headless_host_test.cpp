@@ -133,7 +133,7 @@ TEST(HeadlessHostTest, AClickWithoutMouseStatusReadsIsNotConsumed) {
   // The key after the click never comes: the click waits for a status read.
   HeadlessRun run = RunHeadless(KeysOnly, "key a\nclick\nkey b\n", MakeTempDir("click_keys_only"));
   EXPECT_EQ(run.exitCode, 3);
-  EXPECT_NE(run.stderrText.find("line 2 (click)"), std::string::npos) << run.stderrText;
+  EXPECT_NE(run.stderrText.find("Zeile 2 (click)"), std::string::npos) << run.stderrText;
 }
 
 TEST(HeadlessHostTest, AReleaseNobodyReadsDoesNotHoldUpTheNextKey) {
@@ -195,7 +195,7 @@ TEST(HeadlessHostTest, AUsedUpScriptSwitchesOffAfterTwoSeconds) {
     Reset();
     HeadlessRun run = RunHeadless(KeysOnly, script, MakeTempDir("used_up"));
     EXPECT_EQ(run.exitCode, 3) << script;
-    EXPECT_NE(run.stderrText.find("script used up"), std::string::npos) << run.stderrText;
+    EXPECT_NE(run.stderrText.find("Skript zu Ende"), std::string::npos) << run.stderrText;
     EXPECT_EQ(run.stderrText.find('\n'), run.stderrText.size() - 1) << "one line: " << run.stderrText;
   }
 }
@@ -204,7 +204,7 @@ TEST(HeadlessHostTest, AStuckStepSwitchesOffNamingItsLine) {
   Reset();
   HeadlessRun run = RunHeadless(MouseOnly, "move 1 1\n\nkey a\n", MakeTempDir("stuck_key"));
   EXPECT_EQ(run.exitCode, 3);
-  EXPECT_NE(run.stderrText.find("line 3 (key a)"), std::string::npos) << run.stderrText;
+  EXPECT_NE(run.stderrText.find("Zeile 3 (key a)"), std::string::npos) << run.stderrText;
 
   // Without a mouse driver, status reads reach no host: a move is never consumed.
   Reset();
@@ -212,7 +212,7 @@ TEST(HeadlessHostTest, AStuckStepSwitchesOffNamingItsLine) {
   noMouse.mouse = false;
   run = RunHeadless(KeysOnly, "move 5 5\n", MakeTempDir("stuck_move"), noMouse);
   EXPECT_EQ(run.exitCode, 3);
-  EXPECT_NE(run.stderrText.find("line 1 (move 5 5)"), std::string::npos) << run.stderrText;
+  EXPECT_NE(run.stderrText.find("Zeile 1 (move 5 5)"), std::string::npos) << run.stderrText;
 }
 
 TEST(HeadlessHostTest, ALongWaitIsNotStuck) {
@@ -227,7 +227,7 @@ TEST(HeadlessHostTest, ABadLineStopsThePcBeforeTheProgramRuns) {
   HeadlessRun run = RunHeadless(TimeThings, "key a\n# fine\n\nkey Nope\n", MakeTempDir("bad_line"));
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_FALSE(ran);
-  EXPECT_EQ(run.stderrText.rfind("line 4: ", 0), 0u) << run.stderrText;
+  EXPECT_EQ(run.stderrText.rfind("Zeile 4: ", 0), 0u) << run.stderrText;
 }
 
 }  // namespace

@@ -46,17 +46,17 @@ grep -q "^Probe: Taste 120, Klick -1,-1" "$work/out.txt" || fail "GLYPHRA_NOMOUS
 
 # A script line that cannot be read: exit 2 before the program runs.
 run 2 $'key a\nklick\n'
-grep -q "line 2: " "$work/err.txt" || fail "no 'line 2:' on stderr"
+grep -q "Zeile 2: " "$work/err.txt" || fail "no 'Zeile 2:' on stderr"
 [ ! -s "$work/out.txt" ] || fail "the program ran despite the bad script"
 
 # The script used up while the probe still waits for its click: exit 3, one line.
 run 3 $'key a\n'
-grep -q "script used up" "$work/err.txt" || fail "no reason on stderr"
+grep -q "Skript zu Ende" "$work/err.txt" || fail "no reason on stderr"
 [ "$(wc -l <"$work/err.txt")" -eq 1 ] || fail "more than one line on stderr"
 
 # A key the probe never reads: exit 3 naming the line.
 run 3 $'key a\nkey b\n'
-grep -q "line 2 (key b)" "$work/err.txt" || fail "stuck line not named"
+grep -q "Zeile 2 (key b)" "$work/err.txt" || fail "stuck line not named"
 
 # A missing script file: exit 2.
 (cd "$work" && GLYPHRA_HOST=headless GLYPHRA_SCRIPT=missing.txt "$probe" >"$work/out.txt" 2>"$work/err.txt" </dev/null)

@@ -65,7 +65,7 @@ TEST(RobustScript, BytesThatAreNoTextNameTheirLine) {
     std::vector<Step> steps;
     std::string error;
     EXPECT_FALSE(ParseScript(text, steps, error)) << text;
-    EXPECT_EQ(error.rfind("line 2: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("Zeile 2: ", 0), 0u) << error;
     EXPECT_TRUE(steps.empty());
   }
   // A NUL byte inside a text is the key of code 0, as "key code 0" is.

@@ -139,7 +139,7 @@ TEST(ScriptTest, ALineItCannotReadNamesItsNumber) {
     std::vector<Step> steps;
     std::string error;
     EXPECT_FALSE(ParseScript(std::string("key a\n\n# note\n") + line + "\nkey b\n", steps, error)) << line;
-    EXPECT_EQ(error.rfind("line 4: ", 0), 0u) << line << " -> " << error;
+    EXPECT_EQ(error.rfind("Zeile 4: ", 0), 0u) << line << " -> " << error;
     EXPECT_TRUE(steps.empty()) << line;
   }
 }

@@ -130,7 +130,7 @@ TEST(SnapshotTest, FormatsPerMode) {
     if (c.textRows > 0) {
       EXPECT_EQ(text[2], "    Grüß" + std::string(c.textCols - 8, ' '));
     } else {
-      EXPECT_NE(run.stderrText.find("line 3 (text t.txt)"), std::string::npos);
+      EXPECT_NE(run.stderrText.find("Zeile 3 (text t.txt)"), std::string::npos);
     }
 
     const machine::Vga& vga = machine::GetVga();
@@ -199,8 +199,8 @@ TEST(SnapshotTest, ASnapshotThatCannotBeWrittenFailsTheRun) {
   const auto dir = MakeTempDir("unwritable");
   HeadlessRun run = RunHeadless(MarkAndWait, "snap no/such/dir/s.png\nkey a\ndac no/such/dir/d.bin\n", dir);
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_NE(run.stderrText.find("line 1 (snap no/such/dir/s.png)"), std::string::npos) << run.stderrText;
-  EXPECT_NE(run.stderrText.find("line 3 (dac no/such/dir/d.bin)"), std::string::npos) << run.stderrText;
+  EXPECT_NE(run.stderrText.find("Zeile 1 (snap no/such/dir/s.png)"), std::string::npos) << run.stderrText;
+  EXPECT_NE(run.stderrText.find("Zeile 3 (dac no/such/dir/d.bin)"), std::string::npos) << run.stderrText;
 }
 
 }  // namespace
