@@ -3,8 +3,8 @@
 // person (a window, a terminal) or to a test (the headless host). The PC calls
 // the host; the host reads and feeds the PC's state (machine/pc.h) in return.
 #include <cstdint>
-#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace machine {
 
@@ -15,6 +15,10 @@ enum class PollReason {
 
 class Host {
  public:
+  Host() = default;
+  // A host owns a screen, a terminal or a script: never copied.
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
   virtual ~Host() = default;
 
   // Called before every keyboard poll and every mouse status read. The host
@@ -35,10 +39,12 @@ class Host {
 };
 
 // Thrown by a host to switch the PC off (closed window, exhausted script,
-// Ctrl+C). RunProgram catches it and returns exitCode.
-struct PowerOff : std::runtime_error {
-  PowerOff(int code, const std::string& why) : std::runtime_error(why), exitCode(code) {}
+// Ctrl+C). RunProgram catches it and returns exitCode. Deliberately no
+// std::exception, so that no handler for errors can swallow it.
+struct PowerOff {
+  PowerOff(int code, std::string reason) : exitCode(code), why(std::move(reason)) {}
   int exitCode;
+  std::string why;
 };
 
 }  // namespace machine

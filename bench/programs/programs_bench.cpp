@@ -15,7 +15,7 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "machine/host/headless_host.h"
+#include "machine/host/headless/headless_host.h"
 #include "machine/pc.h"
 #include "tests/support/editor_script.h"
 

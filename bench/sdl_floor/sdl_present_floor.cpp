@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "machine/host/window_renderer.h"
+#include "machine/host/window/window_renderer.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "machine/host/hosts.h"
-#include "machine/host/window_overlay.h"
-#include "machine/host/window_watch.h"
+#include "machine/host/window/window_overlay.h"
+#include "machine/host/window/window_watch.h"
 #include "machine/pc.h"
 #include "machine/render.h"
 #include "machine/video.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "machine/host/headless_host.h"
-#include "machine/host/script.h"
+#include "machine/host/headless/headless_host.h"
+#include "machine/host/headless/script.h"
 #include "machine/input.h"
 #include "machine/pc.h"
 

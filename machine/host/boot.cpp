@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "machine/cp437.h"
-#include "machine/host/headless_host.h"
+#include "machine/host/headless/headless_host.h"
 #include "machine/host/hosts.h"
 #include "machine/pc.h"
 
@@ -23,30 +25,88 @@ std::string Env(const char* name) {
   return value != nullptr ? value : "";
 }
 
-const char* HostName(HostKind kind) {
-  switch (kind) {
-    case HostKind::Window:
-      return "window";
-    case HostKind::Terminal:
-      return "terminal";
-    case HostKind::Headless:
-      return "headless";
-  }
-  return "";
-}
-
 void Complain(const std::string& program, const std::string& line) {
   std::fprintf(stderr, "%s: %s\n", program.c_str(), line.c_str());
   std::fflush(stderr);
 }
 
-// The other hosts a person can choose, for the line about a host that cannot start.
+// A started host, or why it did not start.
+struct StartedHost {
+  std::unique_ptr<Host> host;
+  std::string error;
+  int failureExitCode = kNoHostExitCode;  // when host is null
+  // The exit code of the run from the program's result.
+  std::function<int(int)> finish = [](int result) { return result; };
+};
+
+StartedHost StartWindow(const std::string& programName) {
+  StartedHost started;
+  started.host = MakeWindowHost(programName, started.error);
+  return started;
+}
+
+StartedHost StartTerminal(const std::string& programName) {
+  StartedHost started;
+  started.host = MakeTerminalHost(programName, started.error);
+  return started;
+}
+
+// An unreadable script is a wrong setting; a snapshot that could not be
+// written fails a run that would have succeeded.
+StartedHost StartHeadless(const std::string& programName) {
+  StartedHost started;
+  HeadlessSettings settings;
+  settings.report = [programName](const std::string& line) { Complain(programName, line); };
+  settings.screenOut = stdout;
+  std::unique_ptr<HeadlessHost> made = MakeHeadlessHostFromFile(Env("GLYPHRA_SCRIPT"), settings, started.error);
+  started.failureExitCode = kUsageExitCode;
+  if (!made) return started;
+  HeadlessHost* headless = made.get();
+  started.finish = [headless](int result) {
+    return headless->SnapshotFailed() && result == 0 ? kUsageExitCode : result;
+  };
+  started.host = std::move(made);
+  return started;
+}
+
+// Every host a person can choose with GLYPHRA_HOST, in the order the
+// messages name them.
+struct HostChoice {
+  HostKind kind;
+  const char* name;
+  StartedHost (*start)(const std::string& programName);
+};
+constexpr HostChoice kHosts[] = {
+    {HostKind::Window, "window", StartWindow},
+    {HostKind::Terminal, "terminal", StartTerminal},
+    {HostKind::Headless, "headless", StartHeadless},
+};
+
+const HostChoice& ChoiceOf(HostKind kind) {
+  for (const HostChoice& choice : kHosts)
+    if (choice.kind == kind) return choice;
+  return kHosts[0];
+}
+
+// "GLYPHRA_HOST=a, GLYPHRA_HOST=b und GLYPHRA_HOST=c".
+std::string AllHosts() {
+  std::string text;
+  const size_t count = std::size(kHosts);
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) text += i + 1 == count ? " und " : ", ";
+    text += std::string("GLYPHRA_HOST=") + kHosts[i].name;
+  }
+  return text;
+}
+
+// The other hosts a person can choose, for the line about a host that cannot
+// start: the last of the table first.
 std::string Alternatives(HostKind chosen) {
   std::string text;
-  for (HostKind kind : {HostKind::Headless, HostKind::Terminal, HostKind::Window}) {
-    if (kind == chosen) continue;
+  for (auto it = std::rbegin(kHosts); it != std::rend(kHosts); ++it) {
+    if (it->kind == chosen) continue;
     text += text.empty() ? "GLYPHRA_HOST=" : " oder GLYPHRA_HOST=";
-    text += HostName(kind);
+    text += it->name;
   }
   return text;
 }
@@ -56,19 +116,15 @@ std::string Alternatives(HostKind chosen) {
 int BootProgram(const char* programName, int argc, char** argv, int (*program)(), HostKind defaultHost) {
   const std::string name = programName != nullptr ? programName : "glyphra";
 
-  HostKind kind = defaultHost;
-  const std::string hostSetting = Env("GLYPHRA_HOST");
-  if (hostSetting == "window") {
-    kind = HostKind::Window;
-  } else if (hostSetting == "terminal") {
-    kind = HostKind::Terminal;
-  } else if (hostSetting == "headless") {
-    kind = HostKind::Headless;
-  } else if (!hostSetting.empty()) {
-    Complain(name, "GLYPHRA_HOST=" + hostSetting +
-                       " gibt es nicht; möglich sind GLYPHRA_HOST=window, GLYPHRA_HOST=terminal und "
-                       "GLYPHRA_HOST=headless.");
-    return kUsageExitCode;
+  const HostChoice* choice = &ChoiceOf(defaultHost);
+  if (const std::string hostSetting = Env("GLYPHRA_HOST"); !hostSetting.empty()) {
+    choice = nullptr;
+    for (const HostChoice& candidate : kHosts)
+      if (hostSetting == candidate.name) choice = &candidate;
+    if (choice == nullptr) {
+      Complain(name, "GLYPHRA_HOST=" + hostSetting + " gibt es nicht; möglich sind " + AllHosts() + ".");
+      return kUsageExitCode;
+    }
   }
 
   PcConfig config;
@@ -81,41 +137,19 @@ int BootProgram(const char* programName, int argc, char** argv, int (*program)()
   }
   config.commandLine = Cp437(commandLine);
 
-  std::string error;
-  std::unique_ptr<Host> host;
-  HeadlessHost* headless = nullptr;
-  switch (kind) {
-    case HostKind::Window:
-      host = MakeWindowHost(name, error);
-      break;
-    case HostKind::Terminal:
-      host = MakeTerminalHost(name, error);
-      break;
-    case HostKind::Headless: {
-      HeadlessSettings settings;
-      settings.report = [name](const std::string& line) { Complain(name, line); };
-      settings.screenOut = stdout;
-      std::unique_ptr<HeadlessHost> made = MakeHeadlessHostFromFile(Env("GLYPHRA_SCRIPT"), settings, error);
-      if (!made) {
-        Complain(name, error);
-        return kUsageExitCode;
-      }
-      headless = made.get();
-      host = std::move(made);
-      break;
+  StartedHost started = choice->start(name);
+  if (!started.host) {
+    std::string error = started.error;
+    if (started.failureExitCode == kNoHostExitCode) {
+      if (error.empty()) error = std::string("der Host ") + choice->name + " kann hier nicht starten.";
+      if (error.find("GLYPHRA_HOST") == std::string::npos)
+        error += " Stattdessen: " + Alternatives(choice->kind) + ".";
     }
-  }
-  if (!host) {
-    if (error.empty()) error = std::string("der Host ") + HostName(kind) + " kann hier nicht starten.";
-    if (error.find("GLYPHRA_HOST") == std::string::npos) error += " Stattdessen: " + Alternatives(kind) + ".";
     Complain(name, error);
-    return kNoHostExitCode;
+    return started.failureExitCode;
   }
 
-  int result = RunProgram(*host, config, program);
-  // A snapshot that could not be written fails a run that would have succeeded.
-  if (headless != nullptr && headless->SnapshotFailed() && result == 0) result = kUsageExitCode;
-  return result;
+  return started.finish(RunProgram(*started.host, config, program));
 }
 
 }  // namespace machine

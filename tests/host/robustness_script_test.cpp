@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/host/headless_host.h"
-#include "machine/host/script.h"
+#include "machine/host/headless/headless_host.h"
+#include "machine/host/headless/script.h"
 #include "machine/input.h"
 #include "machine/pc.h"
 

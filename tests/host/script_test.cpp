@@ -1,6 +1,6 @@
 // Reading input scripts: key names, commands that become several steps,
 // comments, and the lines a script cannot have.
-#include "machine/host/script.h"
+#include "machine/host/headless/script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The console font layout and Unicode map that a Linux virtual console gets.
-#include "machine/host/terminal_console.h"
+#include "machine/host/terminal/terminal_console.h"
 
 #include <gtest/gtest.h>
 

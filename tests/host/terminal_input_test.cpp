@@ -1,5 +1,5 @@
 // Terminal bytes to key strings.
-#include "machine/host/terminal_input.h"
+#include "machine/host/terminal/terminal_input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The text screen on an ANSI terminal and as plain lines.
-#include "machine/host/terminal_screen.h"
+#include "machine/host/terminal/terminal_screen.h"
 
 #include <gtest/gtest.h>
 

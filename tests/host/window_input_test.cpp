@@ -1,5 +1,5 @@
 // Key, text and mouse translations of the window host.
-#include "machine/host/window_input.h"
+#include "machine/host/window/window_input.h"
 
 #include <SDL_mouse.h>
 

@@ -1,5 +1,5 @@
 // The pointer arrow and the text cursor drawn into the window host's frame.
-#include "machine/host/window_overlay.h"
+#include "machine/host/window/window_overlay.h"
 
 #include <gtest/gtest.h>
 

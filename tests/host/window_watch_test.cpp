@@ -1,5 +1,5 @@
 // The window host presents only when the picture changed.
-#include "machine/host/window_watch.h"
+#include "machine/host/window/window_watch.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
+
 #include "machine/console.h"
 #include "machine/dosfs.h"
 #include "machine/input.h"
@@ -56,6 +58,18 @@ TEST_F(PcTest, RunProgramReturnsTheResultOrThePowerOffCode) {
       {"returns", {}, [] { return 7; }, 7},
       {"switched off", {}, [] { return KeyWait() == "never" ? 0 : 1; }, 3},
       {"uses its host", {"a"}, [] { return KeyWait() == "a" && CommandLine() == "x y" ? 0 : 1; }, 0},
+      // A program's handler for errors must not swallow the switch-off.
+      {"catches std::exception",
+       {},
+       [] {
+         try {
+           KeyWait();
+         } catch (const std::exception&) {
+           return 1;
+         }
+         return 0;
+       },
+       3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

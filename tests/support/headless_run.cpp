@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "machine/cp437.h"
-#include "machine/host/headless_host.h"
+#include "machine/host/headless/headless_host.h"
 #include "machine/pc.h"
 
 namespace fs = std::filesystem;

@@ -19,10 +19,11 @@
 
 #include "machine/host/pacing.h"
 #include "machine/host/terminal_text.h"
-#include "machine/host/window_input.h"
-#include "machine/host/window_overlay.h"
-#include "machine/host/window_renderer.h"
-#include "machine/host/window_watch.h"
+#include "machine/host/window/window_input.h"
+#include "machine/host/window/window_overlay.h"
+#include "machine/host/window/sdl_handles.h"
+#include "machine/host/window/window_renderer.h"
+#include "machine/host/window/window_watch.h"
 #include "machine/input.h"
 #include "machine/render.h"
 #include "machine/video.h"
@@ -50,23 +51,16 @@ struct PointerState {
 
 class WindowHost final : public Host {
  public:
-  WindowHost(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
+  WindowHost(std::unique_ptr<window::SdlLibrary> sdl, window::WindowHandle window, window::RendererHandle renderer)
+      : sdl_(std::move(sdl)), window_(std::move(window)), renderer_(std::move(renderer)) {
     int w, h;
-    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowSize(window_.get(), &w, &h);
     windowX_ = w / 2;
     windowY_ = h / 2;
     lastCheck_ = lastActivity_ = Clock::now();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
-  }
-
-  ~WindowHost() override {
-    if (texture_) SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Quit();
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderPresent(renderer_.get());
   }
 
   void Poll(PollReason reason) override {
@@ -115,7 +109,7 @@ class WindowHost final : public Host {
   // A DOS screen stays in view after a program ends; the window does not, so
   // what the text screen shows goes to standard output.
   void ProgramEnded() override {
-    SDL_HideWindow(window_);
+    SDL_HideWindow(window_.get());
     WriteTextScreen(GetVga(), stdout);
   }
 
@@ -197,7 +191,7 @@ class WindowHost final : public Host {
 
   void WindowToVirtual(int x, int y, int& vx, int& vy) {
     int w, h, maxX, maxY;
-    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowSize(window_.get(), &w, &h);
     MouseVirtualRange(maxX, maxY);
     window::WindowToVirtual(window::Letterbox(w, h), maxX, maxY, x, y, vx, vy);
   }
@@ -240,35 +234,37 @@ class WindowHost final : public Host {
       window::DrawPointer(frame_, fx, fy);
     }
     if (!texture_ || textureW_ != frame_.width || textureH_ != frame_.height) {
-      if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                   frame_.width, frame_.height);
+      texture_.reset();
+      texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                       frame_.width, frame_.height));
       textureW_ = frame_.width;
       textureH_ = frame_.height;
     }
     if (!texture_) return;
-    SDL_UpdateTexture(texture_, nullptr, frame_.rgb.data(), frame_.width * 4);
+    SDL_UpdateTexture(texture_.get(), nullptr, frame_.rgb.data(), frame_.width * 4);
     int ow, oh;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
     const window::Area a = window::Letterbox(ow, oh);
     const SDL_Rect target{a.x, a.y, a.w, a.h};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+    SDL_RenderPresent(renderer_.get());
     pointerShown_ = pointer;
     mustPresent_ = false;
   }
 
   void ToggleFullScreen() {
     fullScreen_ = !fullScreen_;
-    SDL_SetWindowFullscreen(window_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowFullscreen(window_.get(), fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     mustPresent_ = true;
   }
 
-  SDL_Window* window_;
-  SDL_Renderer* renderer_;
-  SDL_Texture* texture_ = nullptr;
+  // Declared in the order they are made; they go in the reverse order.
+  std::unique_ptr<window::SdlLibrary> sdl_;
+  window::WindowHandle window_;
+  window::RendererHandle renderer_;
+  window::TextureHandle texture_;
   int textureW_ = 0, textureH_ = 0;
   Frame frame_;
   window::PictureWatch watch_;
@@ -319,38 +315,34 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
   // Without a Wayland display, only X11 is tried (no Wayland noise on stderr).
   if (!driverChosen && !HasEnv("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
 #endif
+  auto sdl = std::make_unique<window::SdlLibrary>();  // quits SDL on every way out
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("Kein Fenster möglich (") + SDL_GetError() + "). " + kChooseHost;
-    SDL_Quit();
     return nullptr;
   }
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!driverChosen && (driver == "offscreen" || driver == "dummy")) {
     error = "Kein Fenster möglich: kein Display (SDL fand nur den Treiber " + driver + "). " + kChooseHost;
-    SDL_Quit();
     return nullptr;
   }
   int w, h;
   InitialSize(w, h);
-  SDL_Window* window = SDL_CreateWindow(programName.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, w, h,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  window::WindowHandle window(SDL_CreateWindow(programName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+  window::RendererHandle renderer(window ? SDL_CreateRenderer(window.get(), -1, 0) : nullptr);
+  if (window && !renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer) {
     error = std::string("Kein Fenster möglich (") + SDL_GetError() + "). " + kChooseHost;
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
     return nullptr;
   }
   // Every request about the window goes out before it shows, so none of
   // them can undo what a window manager or a person does to it later.
-  SDL_SetWindowMinimumSize(window, 320, 240);
-  SDL_ShowWindow(window);
+  SDL_SetWindowMinimumSize(window.get(), 320, 240);
+  SDL_ShowWindow(window.get());
   SDL_PumpEvents();
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  return std::make_unique<WindowHost>(window, renderer);
+  return std::make_unique<WindowHost>(std::move(sdl), std::move(window), std::move(renderer));
 }
 
 }  // namespace machine

@@ -1,5 +1,5 @@
 // The window host's memory of the last picture it looked at.
-#include "machine/host/window_watch.h"
+#include "machine/host/window/window_watch.h"
 
 #include <cstring>
 

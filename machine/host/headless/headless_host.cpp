@@ -1,6 +1,6 @@
 // The headless host: script steps fed to the PC at its polls, a virtual
 // clock, and the snapshot commands.
-#include "machine/host/headless_host.h"
+#include "machine/host/headless/headless_host.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "machine/host/hosts.h"
-#include "machine/host/snapshot.h"
+#include "machine/host/headless/snapshot.h"
 #include "machine/host/terminal_text.h"
 #include "machine/input.h"
 #include "machine/render.h"

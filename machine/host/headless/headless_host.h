@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "machine/host.h"
-#include "machine/host/script.h"
+#include "machine/host/headless/script.h"
 
 namespace machine {
 

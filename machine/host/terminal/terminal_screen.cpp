@@ -1,5 +1,5 @@
 // Drawing the text screen on an ANSI terminal.
-#include "machine/host/terminal_screen.h"
+#include "machine/host/terminal/terminal_screen.h"
 
 #include <algorithm>
 

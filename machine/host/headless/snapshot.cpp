@@ -1,5 +1,5 @@
 // Snapshot contents of the PC's screen state, and the PNG writer.
-#include "machine/host/snapshot.h"
+#include "machine/host/headless/snapshot.h"
 
 #include <png.h>
 

@@ -1,5 +1,5 @@
 // Font loading on a Linux virtual console (KDFONTOP and the Unicode map).
-#include "machine/host/terminal_console.h"
+#include "machine/host/terminal/terminal_console.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Mouse pointer and text cursor, drawn into the window host's frame.
-#include "machine/host/window_overlay.h"
+#include "machine/host/window/window_overlay.h"
 
 #include <array>
 

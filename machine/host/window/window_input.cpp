@@ -1,5 +1,5 @@
 // The window host's SDL keys and buttons, translated as every host does.
-#include "machine/host/window_input.h"
+#include "machine/host/window/window_input.h"
 
 #include <SDL_mouse.h>
 

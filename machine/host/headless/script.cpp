@@ -1,5 +1,5 @@
 // Reads input scripts into steps.
-#include "machine/host/script.h"
+#include "machine/host/headless/script.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "machine/host/window_renderer.h"
+#include "machine/host/window/window_renderer.h"
 
 #include <SDL.h>
 
