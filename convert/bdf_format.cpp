@@ -2,6 +2,8 @@
 // one glyph per code, each as wide as its cell (fixed) or its ink (variable).
 #include "convert/bdf_format.h"
 
+#include "convert/bitmap_font.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -12,16 +14,7 @@
 namespace convert {
 namespace {
 
-constexpr int kMaxBdfSide = 256;
 constexpr size_t kMaxBdfGlyphs = 65536;
-
-struct RawGlyph {
-  long encoding = -1;
-  int width = 0, height = 0, xOffset = 0, yOffset = 0;
-  int advance = 0;
-  bool hasAdvance = false;
-  std::vector<uint8_t> pixels;  // width x height
-};
 
 class Lines {
  public:
@@ -84,11 +77,6 @@ std::string PropertyValue(const std::string& line, size_t nameLength) {
   return value;
 }
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -96,7 +84,7 @@ int HexDigit(char c) {
   return -1;
 }
 
-void ReadChar(Lines& lines, RawGlyph& glyph) {
+void ReadChar(Lines& lines, PlacedGlyph& glyph) {
   std::vector<std::string> words;
   bool hasBox = false, hasBitmap = false;
   while (lines.Next(words)) {
@@ -105,14 +93,13 @@ void ReadChar(Lines& lines, RawGlyph& glyph) {
       glyph.encoding = lines.Number(words, 1);
     } else if (key == "DWIDTH") {
       glyph.advance = int(lines.Number(words, 1));
-      glyph.hasAdvance = true;
     } else if (key == "BBX") {
       if (hasBitmap) lines.Fail("BBX nach BITMAP");
       glyph.width = int(lines.Number(words, 1));
       glyph.height = int(lines.Number(words, 2));
       glyph.xOffset = int(lines.Number(words, 3));
       glyph.yOffset = int(lines.Number(words, 4));
-      if (glyph.width < 0 || glyph.height < 0 || glyph.width > kMaxBdfSide || glyph.height > kMaxBdfSide) {
+      if (glyph.width < 0 || glyph.height < 0 || glyph.width > kMaxBitmapSide || glyph.height > kMaxBitmapSide) {
         lines.Fail("die Glyphe ist " + words[1] + " x " + words[2] + " Pixel groß (erlaubt: bis 256)");
       }
       hasBox = true;
@@ -140,49 +127,6 @@ void ReadChar(Lines& lines, RawGlyph& glyph) {
   lines.Fail("ENDCHAR fehlt");
 }
 
-// The most frequent value, or `fallback` when there is none.
-int MostFrequent(const std::vector<int>& values, int fallback) {
-  std::map<int, int> counts;
-  for (int v : values) ++counts[v];
-  int best = fallback, bestCount = 0;
-  for (const auto& [value, count] : counts) {
-    if (count > bestCount) {
-      best = value;
-      bestCount = count;
-    }
-  }
-  return best;
-}
-
-std::optional<int> IntProperty(const std::map<std::string, std::string>& properties, const std::string& key) {
-  auto found = properties.find(key);
-  if (found == properties.end()) return std::nullopt;
-  int value = 0;
-  const std::string& text = found->second;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 255) return std::nullopt;
-  return value;
-}
-
-// Cuts the cells to `width` columns if no glyph has ink right of them.
-void NarrowBlankColumns(SourceFont& font, int width) {
-  for (const SourceGlyph& glyph : font.glyphs) {
-    for (int y = 0; y < font.height; ++y) {
-      for (int x = width; x < font.width; ++x) {
-        if (glyph.pixels[size_t(y) * font.width + x]) return;
-      }
-    }
-  }
-  for (SourceGlyph& glyph : font.glyphs) {
-    std::vector<uint8_t> narrow(size_t(width) * font.height);
-    for (int y = 0; y < font.height; ++y) {
-      std::copy_n(glyph.pixels.begin() + long(y) * font.width, width, narrow.begin() + long(y) * width);
-    }
-    glyph.pixels = std::move(narrow);
-  }
-  font.width = width;
-}
-
 // Letters and digits of `name`, for the XLFD family field.
 std::string FamilyName(const std::string& name) {
   std::string family;
@@ -205,112 +149,39 @@ SourceFont ReadBdf(const std::string& text, const std::string& name) {
   if (!lines.Next(words) || words[0] != "STARTFONT") {
     throw ConvertError("Die Datei " + name + " ist keine BDF-Schrift (sie beginnt nicht mit STARTFONT).");
   }
-  bool hasFontBox = false;
-  int boxWidth = 0, boxHeight = 0, boxX = 0, boxY = 0;
-  std::map<std::string, std::string> properties;
-  std::vector<RawGlyph> glyphs;
+  BitmapFont font;
   bool ended = false;
   while (!ended && lines.Next(words)) {
     const std::string& key = words[0];
     if (key == "FONTBOUNDINGBOX") {
-      boxWidth = int(lines.Number(words, 1));
-      boxHeight = int(lines.Number(words, 2));
-      boxX = int(lines.Number(words, 3));
-      boxY = int(lines.Number(words, 4));
-      if (boxWidth < 0 || boxHeight < 0 || boxWidth > kMaxBdfSide || boxHeight > kMaxBdfSide) {
+      BitmapFont::Box box;
+      box.width = int(lines.Number(words, 1));
+      box.height = int(lines.Number(words, 2));
+      box.xOffset = int(lines.Number(words, 3));
+      box.yOffset = int(lines.Number(words, 4));
+      if (box.width < 0 || box.height < 0 || box.width > kMaxBitmapSide || box.height > kMaxBitmapSide) {
         lines.Fail("die Zellen sind " + words[1] + " x " + words[2] + " Pixel groß (erlaubt: bis 256)");
       }
-      hasFontBox = true;
+      font.fontBox = box;
     } else if (key == "STARTPROPERTIES") {
       while (lines.Next(words) && words[0] != "ENDPROPERTIES") {
-        properties[words[0]] = PropertyValue(lines.Line(), lines.Line().find(words[0]) + words[0].size());
+        font.properties[words[0]] = PropertyValue(lines.Line(), lines.Line().find(words[0]) + words[0].size());
       }
     } else if (key == "STARTCHAR") {
-      if (glyphs.size() >= kMaxBdfGlyphs) lines.Fail("mehr als 65536 Glyphen");
-      glyphs.emplace_back();
-      ReadChar(lines, glyphs.back());
+      if (font.glyphs.size() >= kMaxBdfGlyphs) lines.Fail("mehr als 65536 Glyphen");
+      font.glyphs.emplace_back();
+      ReadChar(lines, font.glyphs.back());
     } else if (key == "ENDFONT") {
       ended = true;
     }
   }
   if (!ended) throw ConvertError("Die BDF-Datei " + name + " ist abgeschnitten (ENDFONT fehlt).");
-
-  // The cell: the font's bounding box, widened to every glyph's ink.
-  long left = hasFontBox ? boxX : LONG_MAX, right = hasFontBox ? boxX + boxWidth : LONG_MIN;
-  long bottom = hasFontBox ? boxY : LONG_MAX, top = hasFontBox ? boxY + boxHeight : LONG_MIN;
-  for (const RawGlyph& glyph : glyphs) {
-    for (int y = 0; y < glyph.height; ++y) {
-      for (int x = 0; x < glyph.width; ++x) {
-        if (!glyph.pixels[size_t(y) * glyph.width + x]) continue;
-        const long px = glyph.xOffset + x, py = glyph.yOffset + glyph.height - 1 - y;
-        left = std::min(left, px);
-        right = std::max(right, px + 1);
-        bottom = std::min(bottom, py);
-        top = std::max(top, py + 1);
-      }
-    }
-  }
-  if (right <= left || top <= bottom) throw ConvertError("Die BDF-Datei " + name + " hat keine Glyphenzellen.");
-  if (right - left > kMaxBdfSide || top - bottom > kMaxBdfSide) {
-    throw ConvertError("Die Glyphen der BDF-Datei " + name + " reichen über mehr als 256 x 256 Pixel.");
-  }
-
-  SourceFont font;
-  font.width = int(right - left);
-  font.height = int(top - bottom);
-  CheckPixelBudget(glyphs.size(), font.width, font.height, name);
-  const std::string registry = Upper(properties.count("CHARSET_REGISTRY") ? properties["CHARSET_REGISTRY"] : "");
-  const std::string encoding = properties.count("CHARSET_ENCODING") ? properties["CHARSET_ENCODING"] : "";
-  font.unicodeMapped = registry == "ISO10646" || (registry == "ISO8859" && encoding == "1");
-  std::vector<int> advances, rightGaps;
-  int spaceAdvance = -1;
-  for (const RawGlyph& raw : glyphs) {
-    SourceGlyph glyph;
-    if (font.unicodeMapped) {
-      if (raw.encoding >= 0 && raw.encoding <= 0x10FFFF) glyph.unicode.push_back(char32_t(raw.encoding));
-    } else {
-      glyph.code = raw.encoding;
-    }
-    glyph.pixels.assign(size_t(font.width) * font.height, 0);
-    int inkRight = 0;
-    for (int y = 0; y < raw.height; ++y) {
-      for (int x = 0; x < raw.width; ++x) {
-        if (!raw.pixels[size_t(y) * raw.width + x]) continue;
-        const long cellX = raw.xOffset + x - left, cellY = top - raw.yOffset - raw.height + y;
-        glyph.pixels[size_t(cellY) * font.width + cellX] = 1;
-        inkRight = std::max(inkRight, raw.xOffset + x + 1);
-      }
-    }
-    if (raw.hasAdvance && inkRight > 0) {
-      advances.push_back(raw.advance);
-      rightGaps.push_back(raw.advance - inkRight);
-    }
-    if (raw.encoding == 32 && raw.hasAdvance) spaceAdvance = raw.advance;
-    font.glyphs.push_back(std::move(glyph));
-  }
-
-  // X11 pads the glyphs of a character-cell font to their advance; the kit's
-  // width, where the font names it, takes back the blank columns on the right.
-  const std::optional<int> kitWidth = IntProperty(properties, "GLYPHRA_WIDTH");
-  if (kitWidth && *kitWidth >= 1 && *kitWidth < font.width) NarrowBlankColumns(font, *kitWidth);
-
-  font.hints.variable = Upper(properties.count("SPACING") ? properties["SPACING"] : "") == "P";
-  font.hints.spacing = IntProperty(properties, "GLYPHRA_SPACING");
-  font.hints.spaceWidth = IntProperty(properties, "GLYPHRA_SPACE_WIDTH");
-  if (!font.hints.spacing && !advances.empty()) {
-    // The blank columns that the advance leaves after the cell (fixed) or the ink (proportional).
-    const int gap = font.hints.variable ? MostFrequent(rightGaps, 1) : MostFrequent(advances, 0) - font.width;
-    font.hints.spacing = std::clamp(gap, 0, 255);
-  }
-  if (!font.hints.spaceWidth && font.hints.variable && spaceAdvance >= 0) {
-    font.hints.spaceWidth = std::clamp(spaceAdvance + font.hints.spacing.value_or(1), 0, 255);
-  }
-  return font;
+  return CellFont(font, name);
 }
 
 std::string WriteBdf(const GlyphSet& set, const std::string& family, BdfEncoding encoding) {
-  const int descent = set.height / 4;
-  const int ascent = set.height - descent;
+  const int ascent = Ascent(set);
+  const int descent = set.height - ascent;
   const bool unicode = encoding == BdfEncoding::Unicode;
   const int cellWidth = set.variable ? MaxInkWidth(set) : set.width;
   std::vector<int> inkWidths(kGlyphs), advances(kGlyphs);
@@ -318,7 +189,9 @@ std::string WriteBdf(const GlyphSet& set, const std::string& family, BdfEncoding
   for (int code = 0; code < kGlyphs; ++code) {
     inkWidths[code] = InkWidth(set, code);
     if (!set.variable) {
-      advances[code] = set.width + set.spacing;
+      // The cell, so that box-drawing characters join; the kit's spacing
+      // travels in GLYPHRA_SPACING.
+      advances[code] = set.width;
     } else {
       // As the kit's renderer moves its pen (a negative step is written as 0).
       advances[code] = inkWidths[code] > 0 ? inkWidths[code] + set.spacing : std::max(0, set.spaceWidth - set.spacing);

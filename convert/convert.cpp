@@ -87,7 +87,17 @@ std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& tar
   if (!to) throw ConvertError("Der Typ des Ziels »" + target.string() + "« ist an der Endung nicht zu erkennen.");
   const std::string name = "»" + source.string() + "«";
   std::vector<std::string> notices;
-  GlyphSet set = FitToKit(ReadFont(*from, ReadInputFile(source), name), options.crop, notices);
+  const SourceFont font = ReadFont(*from, ReadInputFile(source), name);
+  const bool kitTarget = *to == Format::Fnt || *to == Format::Gl1 || *to == Format::Gl2;
+  FitRules rules;
+  rules.cropInk = options.crop;
+  rules.maxHeight = kitTarget ? kMaxKitFileHeight : kMaxHeight;
+  rules.ownPlacement = *to == Format::Gl2 || font.hints.variable;
+  GlyphSet set = FitToKit(font, rules, notices);
+  if (kitTarget && set.height > kMaxEditorHeight) {
+    notices.push_back("Hinweis: Die Schrift hat " + std::to_string(set.height) + " Zeilen; der Editor öffnet nur Schriften bis " +
+                      std::to_string(kMaxEditorHeight) + " Zeilen.");
+  }
   if (options.spacing) set.spacing = *options.spacing;
   if (options.spaceWidth) set.spaceWidth = *options.spaceWidth;
   WriteOutputFile(target, WriteFont(*to, set, options, Family(target)));

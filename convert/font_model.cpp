@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -71,6 +72,13 @@ std::string CodeList(const std::vector<int>& codes) {
   return text;
 }
 
+// A kit code for the user: its character and its number.
+std::string GlyphName(int code) {
+  std::string name = "»";
+  machine::AppendUtf8(name, machine::Cp437ToUnicode(uint8_t(code)));
+  return name + "« (" + std::to_string(code) + ")";
+}
+
 }  // namespace
 
 int InkWidth(const GlyphSet& set, int code) {
@@ -95,7 +103,35 @@ uint8_t ReverseBits(uint8_t byte) {
 
 char32_t KitCodePoint(int code) { return code == 0 ? U'\0' : machine::Cp437ToUnicode(uint8_t(code)); }
 
-GlyphSet FitToKit(const SourceFont& font, bool crop, std::vector<std::string>& notices) {
+int Ascent(const GlyphSet& set) {
+  if (set.ascent) return std::clamp(*set.ascent, 0, set.height);
+  std::vector<int> baselines;
+  for (int code = 0; code < kGlyphs; ++code) {
+    if (!std::isupper(code) && !std::isdigit(code)) continue;
+    for (int r = set.height - 1; r >= 0; --r) {
+      if (set.Row(code, r) != 0) {
+        baselines.push_back(r + 1);
+        break;
+      }
+    }
+  }
+  if (baselines.empty()) return set.height - set.height / 4;
+  std::sort(baselines.begin(), baselines.end());
+  // The most frequent; among equals the lower one, so that no letter hangs below it.
+  int best = baselines.back(), bestCount = 0;
+  for (size_t i = 0; i < baselines.size();) {
+    size_t j = i;
+    while (j < baselines.size() && baselines[j] == baselines[i]) ++j;
+    if (int(j - i) >= bestCount) {
+      best = baselines[i];
+      bestCount = int(j - i);
+    }
+    i = j;
+  }
+  return best;
+}
+
+GlyphSet FitToKit(const SourceFont& font, const FitRules& rules, std::vector<std::string>& notices) {
   if (font.width < 1 || font.height < 1) throw ConvertError("Die Schrift hat keine Glyphenzellen (Breite oder Höhe 0).");
   const std::array<int, kGlyphs> chosen = ChooseGlyphs(font);
 
@@ -114,28 +150,44 @@ GlyphSet FitToKit(const SourceFont& font, bool crop, std::vector<std::string>& n
   }
 
   // Ink per column and per row of the chosen glyphs (each counted once), to place the windows.
-  std::vector<int> uniqueChosen;
-  for (size_t g = 0; g < font.glyphs.size(); ++g) {
-    if (used[g]) uniqueChosen.push_back(int(g));
-  }
   std::vector<long> columnInk(font.width, 0), rowInk(font.height, 0);
-  long totalInk = 0;
-  for (int g : uniqueChosen) {
+  for (size_t g = 0; g < font.glyphs.size(); ++g) {
+    if (!used[g]) continue;
     const auto& pixels = font.glyphs[g].pixels;
     for (int y = 0; y < font.height; ++y) {
       for (int x = 0; x < font.width; ++x) {
         if (pixels[size_t(y) * font.width + x]) {
           ++columnInk[x];
           ++rowInk[y];
-          ++totalInk;
         }
       }
     }
   }
   const int width = std::min(font.width, kMaxWidth);
-  const int height = std::min(font.height, kMaxHeight);
-  const int left = BestWindow(columnInk, width);
+  const int height = std::min(font.height, rules.maxHeight);
   const int top = BestWindow(rowInk, height);
+  const int commonLeft = BestWindow(columnInk, width);
+  const bool ownPlacement = rules.ownPlacement && font.width > kMaxWidth;
+
+  // The first column of glyph g's window: the common one, or its own that
+  // holds all its ink as near its pen position as it can.
+  auto leftOf = [&](int g) {
+    if (!ownPlacement) return commonLeft;
+    const auto& pixels = font.glyphs[g].pixels;
+    std::vector<long> ink(font.width, 0);
+    int first = font.width, end = 0;
+    for (int y = 0; y < font.height; ++y) {
+      for (int x = 0; x < font.width; ++x) {
+        if (!pixels[size_t(y) * font.width + x]) continue;
+        ++ink[x];
+        first = std::min(first, x);
+        end = std::max(end, x + 1);
+      }
+    }
+    int start = font.originColumn;
+    if (end > first) start = end - first <= width ? std::clamp(start, end - width, first) : BestWindow(ink, width);
+    return std::clamp(start, 0, font.width - width);
+  };
 
   GlyphSet set;
   set.height = height;
@@ -143,49 +195,63 @@ GlyphSet FitToKit(const SourceFont& font, bool crop, std::vector<std::string>& n
   set.variable = font.hints.variable;
   set.spacing = font.hints.spacing.value_or(1);
   set.spaceWidth = font.hints.spaceWidth.value_or(width);
+  if (font.ascent) set.ascent = std::clamp(*font.ascent - top, 0, height);
   set.rows.assign(size_t(kGlyphs) * height, 0);
-  long keptInk = 0;
-  std::vector<bool> counted(font.glyphs.size(), false);
+  long lostPixels = 0;
+  std::vector<int> cutCodes;
+  std::vector<int> windowOf(font.glyphs.size(), -1);
   for (int code = 0; code < kGlyphs; ++code) {
-    if (chosen[code] < 0) continue;
-    const auto& pixels = font.glyphs[chosen[code]].pixels;
-    const bool first = !counted[chosen[code]];
-    counted[chosen[code]] = true;
+    const int g = chosen[code];
+    if (g < 0) continue;
+    const bool first = windowOf[g] < 0;
+    if (first) windowOf[g] = leftOf(g);
+    const int left = windowOf[g];
+    const auto& pixels = font.glyphs[g].pixels;
+    long kept = 0;
     for (int r = 0; r < height; ++r) {
       uint8_t byte = 0;
       for (int k = 0; k < width; ++k) {
         if (pixels[size_t(top + r) * font.width + left + k]) {
           byte |= uint8_t(0x80 >> k);
-          if (first) ++keptInk;
+          ++kept;
         }
       }
       set.Row(code, r) = byte;
     }
+    const long lost = long(std::count(pixels.begin(), pixels.end(), uint8_t(1))) - kept;
+    if (lost > 0) {
+      cutCodes.push_back(code);
+      if (first) lostPixels += lost;
+    }
   }
-  const long lostPixels = totalInk - keptInk;
 
   std::vector<std::string> reasons;
   if (font.width > kMaxWidth) {
     reasons.push_back("die Zellen sind " + std::to_string(font.width) + " Pixel breit (höchstens 8)");
   }
-  if (font.height > kMaxHeight) {
-    reasons.push_back("die Zellen sind " + std::to_string(font.height) + " Pixel hoch (höchstens 32)");
-  }
-  const bool lossy = lostPixels > 0 || droppedGlyphs > 0;
-  if (lostPixels > 0) reasons.push_back(std::to_string(lostPixels) + " Pixel fallen weg");
-  if (droppedGlyphs > 0) {
-    reasons.push_back(std::to_string(droppedGlyphs) +
-                      (font.unicodeMapped ? " Glyphen mit Pixeln haben keinen Platz in der Codepage 437"
-                                          : " Glyphen mit Pixeln haben keinen Code von 0 bis 255"));
+  if (font.height > rules.maxHeight) {
+    reasons.push_back("die Zellen sind " + std::to_string(font.height) + " Pixel hoch (höchstens " +
+                      std::to_string(rules.maxHeight) +
+                      (rules.maxHeight == kMaxKitFileHeight ? ", mehr liest das Kit nicht)" : ")"));
   }
   std::string joined;
   for (const std::string& reason : reasons) joined += (joined.empty() ? "" : "; ") + reason;
-  if (lossy && !crop) throw ConvertError("Verlustbehaftet: " + joined + ". Mit --crop wird trotzdem umgewandelt.");
-  if (lossy) {
-    notices.push_back("Beschnitten: " + joined + ".");
+  if (lostPixels > 0) {
+    std::string names;
+    for (int code : cutCodes) names += (names.empty() ? "" : ", ") + GlyphName(code);
+    const std::string loss = std::to_string(lostPixels) + " Pixel fallen weg, in " + std::to_string(cutCodes.size()) +
+                             (cutCodes.size() == 1 ? " Glyphe: " : " Glyphen: ") + names;
+    if (!rules.cropInk) throw ConvertError("Verlustbehaftet: " + joined + "; " + loss + ". Mit --crop wird trotzdem umgewandelt.");
+    notices.push_back("Beschnitten: " + joined + "; " + loss + ".");
   } else if (!reasons.empty()) {
     notices.push_back("Hinweis: " + joined + "; die Zellen wurden ohne Verlust auf " + std::to_string(width) + " x " +
                       std::to_string(height) + " verkleinert.");
+  }
+  if (droppedGlyphs > 0) {
+    notices.push_back("Hinweis: " + std::to_string(droppedGlyphs) +
+                      (droppedGlyphs == 1 ? " Glyphe mit Pixeln hat" : " Glyphen mit Pixeln haben") +
+                      (font.unicodeMapped ? " keinen Platz in der Codepage 437" : " keinen Code von 0 bis 255") +
+                      " und " + (droppedGlyphs == 1 ? "bleibt" : "bleiben") + " draußen.");
   }
   if (!missing.empty()) {
     notices.push_back("Hinweis: " + std::to_string(missing.size()) +

@@ -21,6 +21,10 @@ class ConvertError : public std::runtime_error {
 inline constexpr int kGlyphs = 256;
 inline constexpr int kMaxWidth = 8;
 inline constexpr int kMaxHeight = 32;
+// The kit's font loader reads at most 8174 bytes: 31 rows of 256 glyphs and the header.
+inline constexpr int kMaxKitFileHeight = 31;
+// The editor opens fonts of up to 20 rows.
+inline constexpr int kMaxEditorHeight = 20;
 // Pixels a read font may hold in all its cells together (glyphs x width x height).
 inline constexpr size_t kMaxSourcePixels = size_t(64) << 20;
 
@@ -41,6 +45,8 @@ struct SourceFont {
   int width = 0;
   int height = 0;
   bool unicodeMapped = false;      // glyphs are found by code point, not by position
+  std::optional<int> ascent;       // cell rows above the baseline, where the file says
+  int originColumn = 0;            // the cell column of a glyph's pen position
   std::vector<SourceGlyph> glyphs;
   FontHints hints;
 };
@@ -51,6 +57,7 @@ struct GlyphSet {
   bool variable = false;           // GL2-like: each glyph as wide as its ink
   int spacing = 1;
   int spaceWidth = 0;
+  std::optional<int> ascent;       // rows above the baseline, when the source said
   std::vector<uint8_t> rows;       // 256 x height bytes, bit 7 the leftmost pixel
 
   uint8_t Row(int code, int row) const { return rows[size_t(code) * height + row]; }
@@ -65,16 +72,28 @@ int MaxInkWidth(const GlyphSet& set);
 
 uint8_t ReverseBits(uint8_t byte);
 
+// Rows above the baseline: the source's, else the row below the capital
+// letters and digits most of them end on.
+int Ascent(const GlyphSet& set);
+
 // The code point a kit code stands for. Code 0 is U+0000 here (the console
 // table shows it as a blank, but U+0020 belongs to code 32).
 char32_t KitCodePoint(int code);
 
-// Turns a read font into the kit's glyph set. Glyphs with ink that do not
-// fit (cells wider than 8 or higher than 32 pixels, glyphs without a code
-// 0..255) are a lossy step: refused with ConvertError unless `crop`, when
-// the window that keeps the most ink is taken. Lines for the user about
-// what was cut or left blank go to `notices`.
-GlyphSet FitToKit(const SourceFont& font, bool crop, std::vector<std::string>& notices);
+struct FitRules {
+  bool cropInk = false;            // cutting ink is allowed (--crop)
+  int maxHeight = kMaxHeight;      // rows the target can hold
+  // A variable-width target: a glyph of a cell wider than 8 columns is
+  // placed by its own ink, nearest its pen position, not in a common window.
+  bool ownPlacement = false;
+};
+
+// Turns a read font into the kit's glyph set. Glyphs without a place among
+// the 256 codes are left out with a notice. Ink that does not fit (more than
+// 8 columns, more than `maxHeight` rows) is refused with ConvertError naming
+// the glyphs, unless `cropInk`, when the window that keeps the most ink is
+// taken. Lines for the user about what was cut or left blank go to `notices`.
+GlyphSet FitToKit(const SourceFont& font, const FitRules& rules, std::vector<std::string>& notices);
 
 // Throws when `glyphs` cells of width x height exceed kMaxSourcePixels.
 void CheckPixelBudget(size_t glyphs, int width, int height, const std::string& name);

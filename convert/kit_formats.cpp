@@ -25,6 +25,10 @@ std::string Header(int height, int second, int spacing) {
 }
 
 std::string Rows(const GlyphSet& set, bool bit0Leftmost) {
+  if (set.height > kMaxKitFileHeight) {
+    throw ConvertError("Das Kit liest Schriften von höchstens " + std::to_string(kMaxKitFileHeight) + " Zeilen, diese hat " +
+                       std::to_string(set.height) + ".");
+  }
   std::string out;
   out.reserve(set.rows.size());
   for (uint8_t row : set.rows) out += char(bit0Leftmost ? ReverseBits(row) : row);

@@ -76,7 +76,7 @@ TEST_F(CommandTest, LossyStepsNeedCropAndLeaveTheTargetAlone) {
 
   const Result refused = Convert("wide.psf old.fnt");
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_NE(refused.output.find("Verlustbehaftet: die Zellen sind 10 Pixel breit (höchstens 8); 1 Pixel fallen weg. "
+  EXPECT_NE(refused.output.find("Verlustbehaftet: die Zellen sind 10 Pixel breit (höchstens 8); 1 Pixel fallen weg, in 1 Glyphe: »A« (65). "
                                 "Mit --crop wird trotzdem umgewandelt."),
             std::string::npos)
       << refused.output;
@@ -86,6 +86,53 @@ TEST_F(CommandTest, LossyStepsNeedCropAndLeaveTheTargetAlone) {
   EXPECT_EQ(cropped.exitCode, 0) << cropped.output;
   EXPECT_NE(cropped.output.find("Beschnitten: die Zellen sind 10 Pixel breit"), std::string::npos) << cropped.output;
   EXPECT_EQ(ReadFile(dir_ / "old.fnt").size(), 512u);
+}
+
+// The kit's loader reads 31 rows at most, the editor opens 20.
+TEST_F(CommandTest, TallFontsForTheKitAreRefusedOrNoticed) {
+  auto tallPsf = [](int height) {
+    std::string glyphs(256 * size_t(height), '\0');
+    glyphs[65 * height] = '\x80';
+    glyphs[65 * height + height - 1] = '\x80';  // ink in the first and the last row
+    return std::string("\x72\xb5\x4a\x86", 4) + Le32(0) + Le32(32) + Le32(0) + Le32(256) + Le32(height) +
+           Le32(height) + Le32(8) + glyphs;
+  };
+  WriteFile(dir_ / "tall32.psf", tallPsf(32));
+  WriteFile(dir_ / "tall24.psf", tallPsf(24));
+  for (const char* target : {"t.fnt", "t.gl1", "t.gl2"}) {
+    const Result refused = Convert(std::string("tall32.psf ") + target);
+    EXPECT_EQ(refused.exitCode, 1) << target;
+    EXPECT_NE(refused.output.find("32 Pixel hoch (höchstens 31, mehr liest das Kit nicht)"), std::string::npos)
+        << refused.output;
+    EXPECT_FALSE(fs::exists(dir_ / target));
+    const Result noticed = Convert(std::string("tall24.psf ") + target);
+    EXPECT_EQ(noticed.exitCode, 0) << noticed.output;
+    EXPECT_NE(noticed.output.find("Die Schrift hat 24 Zeilen; der Editor öffnet nur Schriften bis 20 Zeilen."),
+              std::string::npos)
+        << noticed.output;
+  }
+  const Result console = Convert("tall32.psf t.psf");
+  EXPECT_EQ(console.exitCode, 0) << console.output;
+  EXPECT_TRUE(console.output.empty()) << console.output;
+}
+
+// A fixed-width font goes to X11 with its cell as the advance, so box
+// characters join; the kit's spacing travels in a property.
+TEST_F(CommandTest, FixedWidthBdfAdvancesByTheCell) {
+  fs::copy_file(kKitFonts / "SMALL6.GL1", dir_ / "SMALL6.GL1");
+  for (const char* font : {"KRAX16.FNT", "SMALL6.GL1"}) {
+    ASSERT_EQ(Convert(std::string(font) + " out.bdf").exitCode, 0) << font;
+    const std::string bdf = ReadFile(dir_ / "out.bdf");
+    const std::string header = ReadFile(dir_ / font);
+    const int width = header.size() % 256 == 3 ? header[1] : 8, spacing = header.size() % 256 == 3 ? header[2] : 1;
+    size_t advances = 0;
+    for (size_t at = bdf.find("DWIDTH "); at != std::string::npos; at = bdf.find("DWIDTH ", at + 1)) {
+      EXPECT_EQ(bdf.substr(at, bdf.find('\n', at) - at), "DWIDTH " + std::to_string(width) + " 0") << font;
+      ++advances;
+    }
+    EXPECT_EQ(advances, 256u) << font;
+    EXPECT_NE(bdf.find("\nGLYPHRA_SPACING " + std::to_string(spacing) + "\n"), std::string::npos) << font;
+  }
 }
 
 TEST_F(CommandTest, FailedWritesReportAndLeaveNothingBehind) {

@@ -10,6 +10,12 @@
 namespace convert {
 namespace {
 
+FitRules Rules(bool cropInk) {
+  FitRules rules;
+  rules.cropInk = cropInk;
+  return rules;
+}
+
 using namespace convert_test;
 
 std::string Le32(uint32_t v) { return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
@@ -145,7 +151,7 @@ TEST(ForeignBdfTest, CellsCodesAndHeaderValuesComeFromTheFont) {
       "STARTCHAR other\nENCODING -1 7\nDWIDTH 4 0\nBBX 1 1 0 0\nBITMAP\n00\nENDCHAR\n"
       "ENDFONT\n";
   std::vector<std::string> notices;
-  const GlyphSet set = FitToKit(ReadFont(Format::Bdf, bdf, "»t«"), false, notices);
+  const GlyphSet set = FitToKit(ReadFont(Format::Bdf, bdf, "»t«"), Rules(false), notices);
   EXPECT_EQ(set.width, 3);
   EXPECT_EQ(set.height, 4);
   EXPECT_TRUE(set.variable);
@@ -160,6 +166,30 @@ TEST(ForeignBdfTest, CellsCodesAndHeaderValuesComeFromTheFont) {
   EXPECT_EQ(WriteGl2(set).substr(0, 3), std::string("\x04\x03\x01", 3));
 }
 
+// helvR12's O is 8 columns of ink right of the pen, its i has ink left of
+// the pen: together 11 columns, but each glyph fits a GL2 cell on its own.
+TEST(ForeignBdfTest, EachGlyphOfAGl2TargetIsPlacedByItsOwnInk) {
+  const std::string bdf =
+      "STARTFONT 2.1\nFONTBOUNDINGBOX 11 2 -2 0\nSTARTPROPERTIES 1\nSPACING \"P\"\nENDPROPERTIES\nCHARS 2\n"
+      "STARTCHAR O\nENCODING 79\nDWIDTH 10 0\nBBX 8 2 1 0\nBITMAP\nFF\n81\nENDCHAR\n"
+      "STARTCHAR i\nENCODING 105\nDWIDTH 2 0\nBBX 1 2 -2 0\nBITMAP\n80\n80\nENDCHAR\n"
+      "ENDFONT\n";
+  FitRules gl2 = Rules(false);
+  gl2.ownPlacement = true;
+  std::vector<std::string> notices;
+  const GlyphSet set = FitToKit(ReadFont(Format::Bdf, bdf, "»t«"), gl2, notices);
+  EXPECT_EQ(set.Row('O', 0), 0xff);
+  EXPECT_EQ(set.Row('O', 1), 0x81);
+  EXPECT_EQ(set.Row('i', 0), 0x80);
+  // One window for both cuts one of them, and says which.
+  try {
+    FitToKit(ReadFont(Format::Bdf, bdf, "»t«"), Rules(false), notices);
+    ADD_FAILURE() << "not refused";
+  } catch (const ConvertError& error) {
+    EXPECT_NE(std::string(error.what()).find("in 1 Glyphe: »"), std::string::npos) << error.what();
+  }
+}
+
 TEST(ForeignPsfTest, Psf1With512GlyphsAndSequences) {
   std::string psf("\x36\x04\x05\x01", 4);  // 512 glyphs, table with sequences, height 1
   std::string glyphs(512, '\0');
@@ -172,7 +202,7 @@ TEST(ForeignPsfTest, Psf1With512GlyphsAndSequences) {
     else psf += "\xff\xff";
   }
   std::vector<std::string> notices;
-  const GlyphSet set = FitToKit(ReadFont(Format::Psf, psf, "»t«"), false, notices);
+  const GlyphSet set = FitToKit(ReadFont(Format::Psf, psf, "»t«"), Rules(false), notices);
   EXPECT_EQ(set.Row(65, 0), 0xf0);
   EXPECT_EQ(set.Row(142, 0), 0x0f);
   EXPECT_EQ(set.Row(0, 0), 0x00);
@@ -218,7 +248,7 @@ TEST(PngSheetTest, GridsWithoutTheTextChunkAreFoundBySize) {
   for (size_t i = 0; i < set.rows.size(); ++i) set.rows[i] = uint8_t((i * 37 + i / 7) & 0xf8);
   for (const auto& [border, gap] : {std::pair{1, 1}, {0, 1}, {0, 0}}) {
     std::vector<std::string> notices;
-    const GlyphSet read = FitToKit(ReadFont(Format::Png, Sheet(set, border, gap), "»s«"), false, notices);
+    const GlyphSet read = FitToKit(ReadFont(Format::Png, Sheet(set, border, gap), "»s«"), Rules(false), notices);
     EXPECT_EQ(read.width, 5) << border << gap;
     EXPECT_EQ(read.height, 7) << border << gap;
     EXPECT_TRUE(read.rows == set.rows) << border << gap;

@@ -122,10 +122,11 @@ TEST(DebianFontsTest, ConsoleFontsIntoTheKitAndBack) {
     const fs::path original = dir / "original.psf", kit = dir / "kit.gl1", ours = dir / "ours.psf", again = dir / "again.gl1";
     ASSERT_EQ(RunCommand("gzip -dc " + Quote(packed) + " > " + Quote(original)).exitCode, 0);
 
-    const Result refused = Convert(Quote(packed) + " " + Quote(kit));
-    EXPECT_EQ(refused.exitCode, 1) << name;  // more glyphs than code page 437 has room for
-    const Result cropped = Convert("--crop " + Quote(packed) + " " + Quote(kit));
-    ASSERT_EQ(cropped.exitCode, 0) << name << ": " << cropped.output;
+    // More glyphs than code page 437 has room for: left out, with a notice.
+    const Result converted = Convert(Quote(packed) + " " + Quote(kit));
+    ASSERT_EQ(converted.exitCode, 0) << name << ": " << converted.output;
+    EXPECT_NE(converted.output.find("keinen Platz in der Codepage 437 und bleiben draußen"), std::string::npos)
+        << name << ": " << converted.output;
 
     // Every code whose character the font has (by kbd's table) carries exactly that glyph.
     const std::string psf = ReadFile(original), gl1 = ReadFile(kit);
@@ -176,6 +177,12 @@ std::map<long, std::vector<uint8_t>> BdfGlyphs(const std::string& text, int& hei
   return glyphs;
 }
 
+// The number after `key` at the start of a line of a BDF file, -1 if none.
+int BdfNumber(const std::string& text, const std::string& key) {
+  const size_t at = text.find("\n" + key + " ");
+  return at == std::string::npos ? -1 : std::stoi(text.substr(at + key.size() + 2));
+}
+
 TEST(DebianFontsTest, X11FontsIntoTheKitAndBack) {
   REQUIRE_TOOL("pcf2bdf", "pcf2bdf");
   REQUIRE_TOOL("bdftopcf", "xfonts-utils");
@@ -204,6 +211,15 @@ TEST(DebianFontsTest, X11FontsIntoTheKitAndBack) {
     EXPECT_GE(compared, 150) << name;
 
     ASSERT_EQ(Convert(Quote(kit) + " " + Quote(ours)).exitCode, 0) << name;
+    // The baseline stays where the source has it, read from the BDF file or found from the kit's glyphs.
+    const std::string source = ReadFile(original);
+    const fs::path direct = dir / "direct.bdf";
+    ASSERT_EQ(Convert(Quote(original) + " " + Quote(direct)).exitCode, 0) << name;
+    for (const std::string& written : {ReadFile(direct), RunCommand("gzip -dc " + Quote(ours)).output}) {
+      for (const char* key : {"FONT_ASCENT", "FONT_DESCENT"}) {
+        EXPECT_EQ(BdfNumber(written, key), BdfNumber(source, key)) << name << " " << key;
+      }
+    }
     ASSERT_EQ(RunCommand("gzip -dc " + Quote(ours) + " | bdftopcf -o " + Quote(compiled)).exitCode, 0) << name;
     ASSERT_EQ(RunCommand("pcf2bdf -o " + Quote(again) + " " + Quote(compiled)).exitCode, 0) << name;
     ASSERT_EQ(Convert(Quote(again) + " " + Quote(kitAgain)).exitCode, 0) << name;
@@ -212,3 +228,52 @@ TEST(DebianFontsTest, X11FontsIntoTheKitAndBack) {
 }
 
 }  // namespace
+
+// X11 fonts in other character sets come in by their characters: a glyph
+// lands on the code of its character, or stays out when code page 437 has none.
+TEST(DebianFontsTest, X11CharacterSetsComeInByTheirCharacters) {
+  REQUIRE_TOOL("pcf2bdf", "pcf2bdf");
+  const fs::path dir = TempDir("charsets");
+  struct Case {
+    const char* font;
+    long encoding;  // the character's code in the font's own set
+    int kitCode;    // where it lands, -1: nowhere
+    const char* what;
+  };
+  const Case cases[] = {
+      {"6x13-ISO8859-15", 0xE4, 0x84, "ä"}, {"6x13-ISO8859-15", 0xC4, 0x8E, "Ä"}, {"6x13-ISO8859-15", 0xA4, -1, "€"},
+      {"6x13-ISO8859-15", 0xF1, 0xA4, "ñ"}, {"6x13-ISO8859-2", 0xE4, 0x84, "ä"},  {"6x13-ISO8859-2", 0xC4, 0x8E, "Ä"},
+      {"6x13-ISO8859-2", 0xB1, -1, "ą"},    {"6x13-KOI8-R", 0xD6, -1, "ж"},        {"6x13-KOI8-R", 0x8D, 0xDB, "█"},
+      {"6x13-KOI8-R", 0x9C, 0xF8, "°"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.font) + " " + c.what;
+    const fs::path bdf = dir / (std::string(c.font) + ".bdf"), kit = dir / (std::string(c.font) + ".gl1");
+    if (!fs::exists(kit)) {
+      const fs::path pcf = fs::path(kX11Fonts) / (std::string(c.font) + ".pcf.gz");
+      ASSERT_TRUE(fs::exists(pcf)) << pcf << " is missing: install the Debian package xfonts-base";
+      ASSERT_EQ(RunCommand("pcf2bdf -o " + Quote(bdf) + " " + Quote(pcf)).exitCode, 0) << what;
+      const Result converted = Convert(Quote(bdf) + " " + Quote(kit));
+      ASSERT_EQ(converted.exitCode, 0) << what << ": " << converted.output;
+      EXPECT_NE(converted.output.find("keinen Platz in der Codepage 437"), std::string::npos) << what << converted.output;
+    }
+    int height = 0;
+    const auto glyphs = BdfGlyphs(ReadFile(bdf), height);
+    const std::string gl1 = ReadFile(kit);
+    const std::string glyph(glyphs.at(c.encoding).begin(), glyphs.at(c.encoding).end());
+    auto kitGlyph = [&](int code) { return gl1.substr(3 + size_t(code) * height, height); };
+    if (c.kitCode >= 0) {
+      EXPECT_EQ(kitGlyph(c.kitCode), glyph) << what;
+    } else {
+      for (int code = 128; code < 256; ++code) EXPECT_NE(kitGlyph(code), glyph) << what << " at " << code;
+    }
+  }
+  // A set that the C library cannot map is refused with one line naming it.
+  const fs::path odd = dir / "odd.bdf";
+  WriteFile(odd, "STARTFONT 2.1\nFONTBOUNDINGBOX 1 1 0 0\nSTARTPROPERTIES 2\nCHARSET_REGISTRY \"GLYPHRA\"\n"
+                 "CHARSET_ENCODING \"NONE\"\nENDPROPERTIES\nCHARS 0\nENDFONT\n");
+  const Result refused = Convert(Quote(odd) + " " + Quote(dir / "odd.gl1"));
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.output.find("Der Zeichensatz GLYPHRA-NONE der Schrift"), std::string::npos) << refused.output;
+  EXPECT_EQ(std::count(refused.output.begin(), refused.output.end(), '\n'), 1) << refused.output;
+}

@@ -1,0 +1,167 @@
+// Placed glyphs into one common cell around their baseline.
+#include "convert/bitmap_font.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+
+#include "convert/charset.h"
+
+namespace convert {
+namespace {
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Property(const BitmapFont& font, const std::string& key) {
+  auto found = font.properties.find(key);
+  return found == font.properties.end() ? std::string() : found->second;
+}
+
+std::optional<int> IntProperty(const BitmapFont& font, const std::string& key, int low, int high) {
+  const std::string text = Property(font, key);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The most frequent value, or `fallback` when there is none.
+int MostFrequent(const std::vector<int>& values, int fallback) {
+  std::map<int, int> counts;
+  for (int v : values) ++counts[v];
+  int best = fallback, bestCount = 0;
+  for (const auto& [value, count] : counts) {
+    if (count > bestCount) {
+      best = value;
+      bestCount = count;
+    }
+  }
+  return best;
+}
+
+// Cuts the cells to `width` columns if no glyph has ink right of them.
+void NarrowBlankColumns(SourceFont& font, int width) {
+  for (const SourceGlyph& glyph : font.glyphs) {
+    for (int y = 0; y < font.height; ++y) {
+      for (int x = width; x < font.width; ++x) {
+        if (glyph.pixels[size_t(y) * font.width + x]) return;
+      }
+    }
+  }
+  for (SourceGlyph& glyph : font.glyphs) {
+    std::vector<uint8_t> narrow(size_t(width) * font.height);
+    for (int y = 0; y < font.height; ++y) {
+      std::copy_n(glyph.pixels.begin() + long(y) * font.width, width, narrow.begin() + long(y) * width);
+    }
+    glyph.pixels = std::move(narrow);
+  }
+  font.width = width;
+}
+
+}  // namespace
+
+SourceFont CellFont(const BitmapFont& bitmap, const std::string& name) {
+  const Charset charset = FindCharset(Property(bitmap, "CHARSET_REGISTRY"), Property(bitmap, "CHARSET_ENCODING"), name);
+
+  // The cell: the font box, the line's ascent and descent, widened to every glyph's ink.
+  long left = LONG_MAX, right = LONG_MIN, bottom = LONG_MAX, top = LONG_MIN;
+  auto coverRows = [&](long y0, long y1) {
+    bottom = std::min(bottom, y0);
+    top = std::max(top, y1);
+  };
+  auto cover = [&](long x0, long x1, long y0, long y1) {
+    left = std::min(left, x0);
+    right = std::max(right, x1);
+    coverRows(y0, y1);
+  };
+  if (bitmap.fontBox) {
+    const BitmapFont::Box& box = *bitmap.fontBox;
+    cover(box.xOffset, box.xOffset + box.width, box.yOffset, box.yOffset + box.height);
+  }
+  const std::optional<int> ascent = IntProperty(bitmap, "FONT_ASCENT", -kMaxBitmapSide, kMaxBitmapSide);
+  const std::optional<int> descent = IntProperty(bitmap, "FONT_DESCENT", -kMaxBitmapSide, kMaxBitmapSide);
+  if (ascent && descent && *ascent + *descent > 0) coverRows(-*descent, *ascent);
+  for (const PlacedGlyph& glyph : bitmap.glyphs) {
+    for (int y = 0; y < glyph.height; ++y) {
+      for (int x = 0; x < glyph.width; ++x) {
+        if (!glyph.pixels[size_t(y) * glyph.width + x]) continue;
+        const long px = glyph.xOffset + x, py = glyph.yOffset + glyph.height - 1 - y;
+        cover(px, px + 1, py, py + 1);
+      }
+    }
+  }
+  if (right <= left || top <= bottom) throw ConvertError("Die Schrift " + name + " hat keine Glyphenzellen.");
+  if (right - left > kMaxBitmapSide || top - bottom > kMaxBitmapSide) {
+    throw ConvertError("Die Glyphen der Schrift " + name + " reichen über mehr als 256 x 256 Pixel.");
+  }
+
+  SourceFont font;
+  font.width = int(right - left);
+  font.height = int(top - bottom);
+  font.ascent = int(std::clamp(top, 0L, long(font.height)));
+  font.originColumn = int(-left);
+  CheckPixelBudget(bitmap.glyphs.size(), font.width, font.height, name);
+  font.unicodeMapped = charset.kind != Charset::Kind::Position;
+  std::vector<int> advances, rightGaps;
+  std::optional<int> spaceAdvance;
+  for (const PlacedGlyph& raw : bitmap.glyphs) {
+    SourceGlyph glyph;
+    switch (charset.kind) {
+      case Charset::Kind::Position:
+        glyph.code = raw.encoding;
+        break;
+      case Charset::Kind::Unicode:
+        if (raw.encoding >= 0 && raw.encoding <= 0x10FFFF) glyph.unicode.push_back(char32_t(raw.encoding));
+        break;
+      case Charset::Kind::EightBit:
+        if (raw.encoding >= 0 && raw.encoding < 256 && charset.codePoints[raw.encoding] != kNoCodePoint) {
+          glyph.unicode.push_back(charset.codePoints[raw.encoding]);
+        }
+        break;
+    }
+    glyph.pixels.assign(size_t(font.width) * font.height, 0);
+    int inkRight = 0;
+    for (int y = 0; y < raw.height; ++y) {
+      for (int x = 0; x < raw.width; ++x) {
+        if (!raw.pixels[size_t(y) * raw.width + x]) continue;
+        const long cellX = raw.xOffset + x - left, cellY = top - raw.yOffset - raw.height + y;
+        glyph.pixels[size_t(cellY) * font.width + cellX] = 1;
+        inkRight = std::max(inkRight, raw.xOffset + x + 1);
+      }
+    }
+    if (raw.advance && inkRight > 0) {
+      advances.push_back(*raw.advance);
+      rightGaps.push_back(*raw.advance - inkRight);
+    }
+    const bool isSpace = charset.kind == Charset::Kind::Position ? raw.encoding == 32
+                                                                 : !glyph.unicode.empty() && glyph.unicode[0] == U' ';
+    if (isSpace && raw.advance) spaceAdvance = *raw.advance;
+    font.glyphs.push_back(std::move(glyph));
+  }
+
+  // X11 pads the glyphs of a character-cell font to their advance; the kit's
+  // width, where the font names it, takes back the blank columns on the right.
+  const std::optional<int> kitWidth = IntProperty(bitmap, "GLYPHRA_WIDTH", 1, 255);
+  if (kitWidth && font.originColumn == 0 && *kitWidth < font.width) NarrowBlankColumns(font, *kitWidth);
+
+  const std::string spacing = Upper(Property(bitmap, "SPACING"));
+  font.hints.variable = spacing == "P";
+  font.hints.spacing = IntProperty(bitmap, "GLYPHRA_SPACING", 0, 255);
+  font.hints.spaceWidth = IntProperty(bitmap, "GLYPHRA_SPACE_WIDTH", 0, 255);
+  if (!font.hints.spacing && !advances.empty()) {
+    // The blank columns that the advance leaves after the cell (fixed) or the ink (proportional).
+    const int gap = font.hints.variable ? MostFrequent(rightGaps, 1) : MostFrequent(advances, 0) - font.width;
+    font.hints.spacing = std::clamp(gap, 0, 255);
+  }
+  if (!font.hints.spaceWidth && font.hints.variable && spaceAdvance) {
+    font.hints.spaceWidth = std::clamp(*spaceAdvance + font.hints.spacing.value_or(1), 0, 255);
+  }
+  return font;
+}
+
+}  // namespace convert

@@ -1,0 +1,71 @@
+// X11 character sets to Unicode through iconv.
+#include "convert/charset.h"
+
+#include <iconv.h>
+
+#include <cctype>
+#include <optional>
+#include <vector>
+
+#include "convert/font_model.h"
+
+namespace convert {
+namespace {
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The 256 single bytes of iconv's charset `iconvName` as code points; none when
+// iconv does not know the name or the set is not one of single bytes.
+std::optional<std::array<char32_t, 256>> SingleByteTable(const std::string& iconvName) {
+  iconv_t cd = iconv_open("UTF-32LE", iconvName.c_str());
+  if (cd == iconv_t(-1)) return std::nullopt;
+  std::array<char32_t, 256> table;
+  int mapped = 0;
+  for (int byte = 0; byte < 256; ++byte) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+    char in = char(byte);
+    unsigned char out[8];
+    char* inPtr = &in;
+    char* outPtr = reinterpret_cast<char*>(out);
+    size_t inLeft = 1, outLeft = sizeof out;
+    table[byte] = kNoCodePoint;
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1) && inLeft == 0 && outLeft == 4) {
+      table[byte] = char32_t(out[0] | out[1] << 8 | out[2] << 16 | uint32_t(out[3]) << 24);
+      ++mapped;
+    }
+  }
+  iconv_close(cd);
+  // A set of several bytes a character maps (almost) no single byte above ASCII.
+  if (mapped < 160) return std::nullopt;
+  return table;
+}
+
+}  // namespace
+
+Charset FindCharset(const std::string& registryText, const std::string& encodingText, const std::string& name) {
+  const std::string registry = Upper(registryText), encoding = Upper(encodingText);
+  Charset charset;
+  if (registry.empty() || (registry == "IBM" && encoding == "CP437")) return charset;
+  if (registry == "ISO10646") {
+    charset.kind = Charset::Kind::Unicode;
+    return charset;
+  }
+  // X11 writes ISO8859-15 or KOI8-R; iconv knows them as ISO-8859-15 and KOI8-R.
+  std::vector<std::string> names = {registry + "-" + encoding, registry + encoding};
+  if (registry == "IBM" || registry == "MICROSOFT") names.push_back(encoding);
+  if (registry == "ISO8859") names.push_back("ISO-8859-" + encoding);
+  for (const std::string& iconvName : names) {
+    if (auto table = SingleByteTable(iconvName)) {
+      charset.kind = Charset::Kind::EightBit;
+      charset.codePoints = *table;
+      return charset;
+    }
+  }
+  throw ConvertError("Der Zeichensatz " + registryText + "-" + encodingText + " der Schrift " + name +
+                     " lässt sich nicht nach Unicode abbilden.");
+}
+
+}  // namespace convert
