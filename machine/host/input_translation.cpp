@@ -2,6 +2,7 @@
 #include "machine/host/input_translation.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "machine/cp437.h"
 
@@ -93,6 +94,15 @@ std::string CtrlLetterKeyString(char letter, Modifiers mod) {
   if (letter >= 'a' && letter <= 'z') return std::string(1, char(letter - 'a' + 1));
   if (letter >= 'A' && letter <= 'Z') return std::string(1, char(letter - 'A' + 1));
   return {};
+}
+
+std::vector<std::string> WheelToKeys::Turn(float notches) {
+  // A wild value (a driver's glitch) scrolls by a screenful at most.
+  constexpr int kMostKeys = 25;
+  remainder_ = std::clamp(remainder_ + notches, float(-kMostKeys), float(kMostKeys));
+  const int whole = int(remainder_);  // towards zero: a fraction waits for more
+  remainder_ -= float(whole);
+  return std::vector<std::string>(size_t(std::abs(whole)), Extended(whole > 0 ? 72 : 80));
 }
 
 std::vector<std::string> TextToKeyStrings(std::string_view utf8) {

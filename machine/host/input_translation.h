@@ -1,6 +1,6 @@
 #pragma once
 // What the real-time hosts (window, web) translate alike, free of any
-// toolkit: named keys and typed text to the PC's key strings, and positions
+// toolkit: named keys, typed text and the wheel to the PC's key strings, and positions
 // on the host's screen area to the mouse driver's virtual coordinates
 // through the letterboxed 4:3 picture.
 #include <string>
@@ -43,6 +43,18 @@ std::string NamedKeyString(NamedKey key, Modifiers mod);
 // Ctrl+letter (a-z or A-Z) as the codes 1..26; "" for anything else,
 // including Ctrl+Alt, which is AltGr on some systems and types text.
 std::string CtrlLetterKeyString(char letter, Modifiers mod);
+
+// The mouse wheel as cursor keys: each whole notch away from the person is
+// Up, each towards them Down. Fractions (touchpads, smooth wheels) add up
+// until they make a notch.
+class WheelToKeys {
+ public:
+  // Keys for a turn of `notches` (positive: away from the person).
+  std::vector<std::string> Turn(float notches);
+
+ private:
+  float remainder_ = 0;
+};
 
 // Typed text (UTF-8) as one key string per character, in CP437; characters
 // that CP437 cannot show, and control characters, are dropped.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # demo-chooser in the window host under Xvfb: a real double click (xdotool) on
 # the second name picks it, and the program prints "Gewählte Datei: BETA.TXT".
+# A second run: the wheel (buttons 5 and 4) moves the selection down twice and
+# up once, and Enter picks BETA.TXT again.
 # Argument: the build directory. Exit 77 (skipped) when Xvfb, xdotool or a
 # working window host is not there.
 set -u
@@ -38,22 +40,38 @@ for name in gamma.txt alpha.txt beta.txt; do echo x >"$work/run/$name"; done
 
 start_xvfb "$work" 1024x768x24 || skip "Xvfb did not start"
 
-(cd "$work/run" && GLYPHRA_HOST=window exec "$bin" >"$work/out.txt" 2>"$work/err.txt") &
-app=$!
+# Starts demo-chooser; sets app and wid.
+start_chooser() {
+  (cd "$work/run" && GLYPHRA_HOST=window exec "$bin" >"$work/out.txt" 2>"$work/err.txt") &
+  app=$!
+  wid=""
+  for _ in $(seq 100); do
+    if ! kill -0 "$app" 2>/dev/null; then
+      # A host that cannot start names the alternatives in one line.
+      grep -q GLYPHRA_HOST "$work/err.txt" && skip "window host unavailable: $(cat "$work/err.txt")"
+      fail "demo-chooser ended before its window appeared"
+    fi
+    wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1)
+    [ -n "$wid" ] || wid=$(xdotool search --onlyvisible --name demo-chooser 2>/dev/null | head -n1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no window"
+}
 
-wid=""
-for _ in $(seq 100); do
-  if ! kill -0 "$app" 2>/dev/null; then
-    # A host that cannot start names the alternatives in one line.
-    grep -q GLYPHRA_HOST "$work/err.txt" && skip "window host unavailable: $(cat "$work/err.txt")"
-    fail "demo-chooser ended before its window appeared"
-  fi
-  wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1)
-  [ -n "$wid" ] || wid=$(xdotool search --onlyvisible --name demo-chooser 2>/dev/null | head -n1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window"
+# Waits for demo-chooser to end with 0 and to name BETA.TXT.
+expect_beta() {
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$app" 2>/dev/null; then fail "demo-chooser still running after $1"; fi
+  wait "$app"
+  status=$?
+  app=""
+  [ "$status" -eq 0 ] || fail "exit status $status after $1"
+  grep -qa "Gewählte Datei: BETA.TXT" "$work/out.txt" || fail "no \"Gewählte Datei: BETA.TXT\" on stdout after $1"
+  echo "$1: $(grep -a 'Gewählte Datei' "$work/out.txt")"
+}
+
+start_chooser
 sleep 1  # let the chooser draw
 
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # WIDTH, HEIGHT
@@ -69,11 +87,12 @@ for _ in 1 2; do
   xdotool mousedown 1; sleep 0.05; xdotool mouseup 1; sleep 0.1
 done
 
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app" 2>/dev/null; then fail "demo-chooser still running after the double click"; fi
-wait "$app"
-status=$?
-app=""
-[ "$status" -eq 0 ] || fail "exit status $status"
-grep -qa "Gewählte Datei: BETA.TXT" "$work/out.txt" || fail "no \"Gewählte Datei: BETA.TXT\" on stdout"
-echo "PASS: $(grep -a 'Gewählte Datei' "$work/out.txt")"
+expect_beta "the double click"
+
+start_chooser
+sleep 1
+xdotool mousemove --window "$wid" "$wx" "$wy"
+for button in 5 5 4; do xdotool click "$button"; sleep 0.2; done
+xdotool key Return
+expect_beta "the wheel"
+echo PASS

@@ -34,7 +34,7 @@ editor_pid=$!
 
 window=""
 for _ in $(seq 100); do
-  window=$(xdotool search --name '^editor$' 2>/dev/null | head -n1)
+  window=$(xdotool search --name '^Glyphra-Editor$' 2>/dev/null | head -n1)
   [ -n "$window" ] && break
   sleep 0.1
 done

@@ -69,6 +69,21 @@ TEST(WindowKeys, TypedTextBecomesCp437Keys) {
   EXPECT_EQ(w::TextToKeyStrings("\xC3"), Keys{});
 }
 
+TEST(WindowMouse, WheelNotchesBecomeUpAndDown) {
+  using Keys = std::vector<std::string>;
+  w::WheelToKeys wheel;
+  EXPECT_EQ(wheel.Turn(1), Keys{Ext(72)});
+  EXPECT_EQ(wheel.Turn(-2), (Keys{Ext(80), Ext(80)}));
+  // Fractions wait until they make a notch; a turn back takes them away.
+  EXPECT_EQ(wheel.Turn(0.5f), Keys{});
+  EXPECT_EQ(wheel.Turn(0.75f), Keys{Ext(72)});
+  EXPECT_EQ(wheel.Turn(-0.5f), Keys{});
+  EXPECT_EQ(wheel.Turn(-0.75f), Keys{Ext(80)});
+  // A wild value scrolls by a screenful at most.
+  EXPECT_EQ(wheel.Turn(1e9f).size(), 25u);
+  EXPECT_EQ(wheel.Turn(0), Keys{});
+}
+
 TEST(WindowMouse, ButtonsAsTheDriversMask) {
   EXPECT_EQ(w::ButtonBit(SDL_BUTTON_LEFT), 1);
   EXPECT_EQ(w::ButtonBit(SDL_BUTTON_RIGHT), 2);

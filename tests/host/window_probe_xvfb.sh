@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # The window host under Xvfb with the probe program: its window appears with
-# the program's name and shows the mode 13h picture (a screenshot taken with
+# the title "Glyphra: glyphra-probe" and shows the mode 13h picture (a screenshot taken with
 # ImageMagick's import), letterboxed after a resize; a typed "ä" arrives as
 # CP437 132, a click through the letterbox as the driver's virtual
 # coordinates of where it happened, even when the program reads the mouse
 # only after the pointer moved on; the program ends normally and its last
-# text screen reaches standard output. A second run: closing the window ends the program with 0.
-# Arguments: the probe binary, the close-request tool, where to keep the
-# screenshot (optional). Exit 77 (skipped) only when Xvfb is not installed.
+# text screen reaches standard output. A second run: closing the window ends
+# the program with 0. A third: a window destroyed by another client ends the
+# program with 0 and nothing on standard error; so does a wake-up event that
+# reaches the server after the window is gone.
+# Arguments: the probe binary, the close-request tool, the late wake-up tool,
+# where to keep the screenshot (optional). Exit 77 (skipped) only when Xvfb is not installed.
 set -u
-usage="usage: window_probe_xvfb.sh PROBE_BINARY CLOSE_REQUEST_TOOL [SCREENSHOT]"
+usage="usage: window_probe_xvfb.sh PROBE_BINARY CLOSE_REQUEST_TOOL LATE_WAKEUP_TOOL [SCREENSHOT]"
 probe=${1:?$usage}
 close_request=${2:?$usage}
-shot_copy=${3:-}
+late_wakeup=${3:?$usage}
+shot_copy=${4:-}
 
 fail() {
   echo "FAIL: $*"
@@ -26,6 +30,7 @@ command -v import >/dev/null && command -v identify >/dev/null ||
   { echo "FAIL: import/identify are missing (Debian package imagemagick)"; exit 1; }
 [ -x "$probe" ] || { echo "FAIL: $probe is not built"; exit 1; }
 [ -x "$close_request" ] || { echo "FAIL: $close_request is not built"; exit 1; }
+[ -x "$late_wakeup" ] || { echo "FAIL: $late_wakeup is not built"; exit 1; }
 
 # In a sanitizer build: SDL's D-Bus and the GL driver (unloaded at exit, so
 # no suppression can name it) keep small allocations until the end.
@@ -51,11 +56,11 @@ start_probe() {
   wid=""
   for _ in $(seq 100); do
     kill -0 "$app" 2>/dev/null || fail "the probe ended before its window appeared"
-    wid=$(xdotool search --onlyvisible --name '^glyphra-probe$' 2>/dev/null | head -n1)
+    wid=$(xdotool search --onlyvisible --name '^Glyphra: glyphra-probe$' 2>/dev/null | head -n1)
     [ -n "$wid" ] && return
     sleep 0.1
   done
-  fail "no window titled glyphra-probe"
+  fail "no window titled \"Glyphra: glyphra-probe\""
 }
 
 # Waits up to 10 s for the probe to end; sets status.
@@ -120,4 +125,15 @@ sleep 0.3
 wait_probe "the close request"
 [ "$status" -eq 0 ] || fail "exit status $status after closing the window"
 [ -s "$work/out.txt" ] && fail "output after closing a graphics screen"
+
+# Destroyed by another client, the window ends the program as closing it does.
+start_probe
+sleep 0.3
+xdotool windowclose "$wid" || fail "xdotool windowclose failed"
+wait_probe "its window was destroyed"
+[ "$status" -eq 0 ] || fail "exit status $status after the window was destroyed"
+[ -s "$work/err.txt" ] && fail "standard error after the window was destroyed"
+
+"$late_wakeup" >"$work/out.txt" 2>"$work/err.txt" || fail "a late wake-up event ended the program with $?"
+[ -s "$work/err.txt" ] && fail "standard error after a late wake-up event"
 echo "PASS"

@@ -8,6 +8,7 @@
 #ifdef GLYPHRA_HAVE_SDL2
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,12 +19,16 @@
 #include <vector>
 
 #include "machine/host/pacing.h"
+#include "machine/host/program_title.h"
 #include "machine/host/terminal_text.h"
 #include "machine/host/window/window_input.h"
 #include "machine/host/window/window_overlay.h"
 #include "machine/host/window/sdl_handles.h"
 #include "machine/host/window/window_renderer.h"
 #include "machine/host/window/window_watch.h"
+#ifdef GLYPHRA_HAVE_X11
+#include "machine/host/window/window_x11_errors.h"
+#endif
 #include "machine/input.h"
 #include "machine/render.h"
 #include "machine/video.h"
@@ -74,6 +79,7 @@ class WindowHost final : public Host {
         HandleEvent(event);
         PumpEvents();
       }
+      EndIfWindowGone();
     }
     if (now - lastCheck_ >= kPresentInterval) {
       lastCheck_ = now;
@@ -95,6 +101,7 @@ class WindowHost final : public Host {
       if (ms >= 1) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, int(std::min<long long>(ms, 50)))) HandleEvent(event);
+        EndIfWindowGone();
       } else {
         std::this_thread::sleep_for(left);
       }
@@ -117,6 +124,14 @@ class WindowHost final : public Host {
   void PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) HandleEvent(event);
+    EndIfWindowGone();
+  }
+
+  // A window destroyed by another client ends the program as closing it does.
+  static void EndIfWindowGone() {
+#ifdef GLYPHRA_HAVE_X11
+    if (window::GuardedXWindowGone()) throw PowerOff(kWindowClosedExitCode, "Fenster geschlossen");
+#endif
   }
 
   void HandleEvent(const SDL_Event& e) {
@@ -161,6 +176,18 @@ class WindowHost final : public Host {
         windowX_ = e.motion.x;
         windowY_ = e.motion.y;
         break;
+      case SDL_MOUSEWHEEL: {
+        Touch();
+        const float notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+        for (const std::string& key : wheel_.Turn(notches)) PushKey(key);
+        break;
+      }
+#ifdef GLYPHRA_HAVE_X11
+      case SDL_SYSWMEVENT:
+        if (e.syswm.msg->subsystem == SDL_SYSWM_X11 && e.syswm.msg->msg.x11.event.type == DestroyNotify)
+          window::NoteXWindowDestroyed(e.syswm.msg->msg.x11.event.xdestroywindow.window);
+        break;
+#endif
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         Touch();
@@ -268,6 +295,7 @@ class WindowHost final : public Host {
   int textureW_ = 0, textureH_ = 0;
   Frame frame_;
   window::PictureWatch watch_;
+  window::WheelToKeys wheel_;
   PointerState pointerShown_;
   bool mustPresent_ = true;
   bool fullScreen_ = false;
@@ -303,6 +331,9 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   window::PreferSoftwareRendererWithoutGpu();
+#ifdef GLYPHRA_HAVE_X11
+  window::InstallXErrorGuard();
+#endif
   // SDL falls back to drivers that show nothing (offscreen, dummy) when there
   // is no display; those count only when chosen with SDL_VIDEODRIVER.
   const bool driverChosen = HasEnv("SDL_VIDEODRIVER");
@@ -327,7 +358,7 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
   }
   int w, h;
   InitialSize(w, h);
-  window::WindowHandle window(SDL_CreateWindow(programName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  window::WindowHandle window(SDL_CreateWindow(ProgramTitle(programName).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                                 w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
   window::RendererHandle renderer(window ? SDL_CreateRenderer(window.get(), -1, 0) : nullptr);
   if (window && !renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -335,6 +366,14 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
     error = std::string("Kein Fenster möglich (") + SDL_GetError() + "). " + kChooseHost;
     return nullptr;
   }
+#ifdef GLYPHRA_HAVE_X11
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (SDL_GetWindowWMInfo(window.get(), &wm) && wm.subsystem == SDL_SYSWM_X11) {
+    window::GuardXWindow(wm.info.x11.window);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to see its DestroyNotify
+  }
+#endif
   // Every request about the window goes out before it shows, so none of
   // them can undo what a window manager or a person does to it later.
   SDL_SetWindowMinimumSize(window.get(), 320, 240);

@@ -14,6 +14,7 @@ namespace machine::window {
 using hostinput::Area;
 using hostinput::Letterbox;
 using hostinput::TextToKeyStrings;
+using hostinput::WheelToKeys;
 using hostinput::WindowToVirtual;
 
 // SDL mouse button (SDL_BUTTON_LEFT, ...) as its bit in the driver's mask.
