@@ -358,8 +358,8 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
   }
   int w, h;
   InitialSize(w, h);
-  window::WindowHandle window(SDL_CreateWindow(ProgramTitle(programName).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                                w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+  window::WindowHandle window(SDL_CreateWindow(ProgramTitle(programName).c_str(), SDL_WINDOWPOS_CENTERED,
+                                               SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
   window::RendererHandle renderer(window ? SDL_CreateRenderer(window.get(), -1, 0) : nullptr);
   if (window && !renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer) {
