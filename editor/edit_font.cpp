@@ -1,11 +1,14 @@
 // The font editing screen: all 256 glyphs in cells of the 320x200 screen,
 // which from then on is the working copy of the font. Glyphs are opened in
-// the glyph editor, cleared, mirrored, inverted and copied here.
+// the glyph editor, cleared, mirrored, inverted and copied here; each change
+// is an undo step, and glyphs go to and come from a clipboard.
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "editor/editor.h"
+#include "editor/glyph_history.h"
 #include "lib/editor/editor_lib.h"
 #include "lib/mouse.h"
 #include "lib/screen.h"
@@ -28,7 +31,20 @@ constexpr int kCopyWidth = 8;
 constexpr size_t kShortestDrawnRecord = 3 + 256 * 3;
 
 constexpr char kEsc = 27;
-constexpr char kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF10 = 68, kDel = 83;
+constexpr char kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF10 = 68, kDel = 83;
+constexpr char kShiftF6 = 89;
+
+// How long a message over the title stays, in seconds of the clock.
+constexpr float kMessageSeconds = 1.0f;
+constexpr size_t kTitleWidth = 25;  // a message covers the whole title
+
+// The names of the changes, as the undo and redo messages give them.
+const char* const kNameClear = "Löschen";
+const char* const kNameMirror = "Spiegeln";
+const char* const kNameInvert = "Invertieren";
+const char* const kNameCopy = "Kopieren";
+const char* const kNameGlyphEditor = "Zeichnen";
+const char* const kNamePaste = "Einfügen";
 
 const std::string& Title() {
   static const std::string title = machine::Cp437("Glyphra-Edit ···· Ixo/TR");
@@ -54,6 +70,31 @@ std::string PropertiesLine(int fontType, int height, int width, int spacing) {
   return machine::Cp437(line.substr(line.find_first_not_of(' ')));
 }
 
+// A message over the title that gives way to the title again once it has
+// stood for a moment; the event loop's polling puts the title back.
+class TitleMessage {
+ public:
+  void Show(const std::string& utf8) {
+    std::string text = machine::Cp437(utf8);
+    text.resize(std::max(text.size(), kTitleWidth), ' ');
+    PrintAt(20, 15, text, kMessageColour);
+    shown_ = true;
+    since_ = machine::Timer();
+  }
+  void ExpireAfterAMoment() {
+    if (!shown_) return;
+    float elapsed = machine::Timer() - since_;
+    if (elapsed < 0) elapsed += 86400.0f;  // past midnight
+    if (elapsed < kMessageSeconds) return;
+    PrintAt(20, 15, Title(), kTitleColour);
+    shown_ = false;
+  }
+
+ private:
+  bool shown_ = false;
+  float since_ = 0;
+};
+
 // Where the user is pointing: polls keys and the mouse until a key or a
 // button, keeping the character field up to date.
 struct Pointing {
@@ -62,11 +103,12 @@ struct Pointing {
   int code = 0;
 };
 
-Pointing PollPointing(int& shownCode) {
+Pointing PollPointing(int& shownCode, TitleMessage* message = nullptr) {
   MouseShow();
   MouseWaitRelease();
   Pointing p;
   do {
+    if (message) message->ExpireAfterAMoment();
     p.key = machine::KeyPoll();
     p.buttons = MouseStatus();
     p.code = CodeAt(mouseX, mouseY);
@@ -105,15 +147,40 @@ void InvertFont(int cellWidth, int height) {
   }
 }
 
-// Copies the glyph `source` onto the glyph the user points at next; Esc or
-// any button but the left one alone copies nothing.
-void CopyGlyph(int source, int height, int& shownCode) {
+// The glyph the user points at next as the target of a copy; -1 for Esc or
+// any button but the left one alone.
+int ChooseCopyTarget(int& shownCode) {
   PrintAt(20, 15, machine::Cp437("Wohin kopieren?          "), kMessageColour);
   Pointing target = PollPointing(shownCode);
   PrintAt(20, 15, Title(), kTitleColour);
-  if (target.key == std::string(1, kEsc) || target.buttons >= 2) return;
+  if (target.key == std::string(1, kEsc) || target.buttons >= 2) return -1;
+  return target.code;
+}
+
+void CopyGlyph(int source, int target, int height) {
   for (int r = 0; r < height; ++r) {
-    std::copy_n(Pixel(CellX(source), CellY(source) + r), kCopyWidth, Pixel(CellX(target.code), CellY(target.code) + r));
+    std::copy_n(Pixel(CellX(source), CellY(source) + r), kCopyWidth, Pixel(CellX(target), CellY(target) + r));
+  }
+}
+
+// The clipboard takes the glyph's 8 columns and the font's height.
+void TakeGlyph(int code, int height) {
+  glyphClipboard.assign(static_cast<size_t>(height), 0);
+  for (int r = 0; r < height; ++r) {
+    const uint8_t* row = Pixel(CellX(code), CellY(code) + r);
+    for (int c = 0; c < kCopyWidth; ++c) {
+      if (row[c] == kSetColour) glyphClipboard[static_cast<size_t>(r)] |= static_cast<uint8_t>(1u << c);
+    }
+  }
+}
+
+// The clipboard onto the cell: what lies beyond the cell is dropped, what
+// the clipboard does not reach stays clear.
+void PasteGlyph(int code, int cellWidth, int height) {
+  for (int r = 0; r < height; ++r) {
+    const unsigned bits = static_cast<size_t>(r) < glyphClipboard.size() ? glyphClipboard[static_cast<size_t>(r)] : 0u;
+    uint8_t* row = Pixel(CellX(code), CellY(code) + r);
+    for (int c = 0; c < cellWidth; ++c) row[c] = (bits >> c) & 1 ? kSetColour : kClearColour;
   }
 }
 
@@ -149,30 +216,52 @@ bool IsExtended(const std::string& key, char scan) { return key == std::string{'
 int EditFont(int fontType, int cellWidth, int height, int width, int spacing, const std::string& font) {
   DrawEditingScreen(fontType, cellWidth, height, width, spacing, font);
   int shownCode = 0;
+  GlyphHistory history(height);
+  TitleMessage message;
+  // Runs `change` on the screen and keeps what `codes` showed before it as an
+  // undo step.
+  const auto recorded = [&](const char* name, std::vector<int> codes, const auto& change) {
+    GlyphCells before = ReadCells(std::move(codes), height);
+    change();
+    history.Record(name, std::move(before));
+  };
+  const auto editGlyph = [&](int code) {
+    recorded(kNameGlyphEditor, {code}, [&] { EditGlyph(code, cellWidth, height); });
+  };
   for (;;) {
-    Pointing p = PollPointing(shownCode);
+    Pointing p = PollPointing(shownCode, &message);
     if (p.buttons != 0) {
       const int x = mouseX, y = mouseY;
       if (x >= 106 && x <= 213 && y >= 179 && y <= 196) return 1;
       if (x >= 218 && x <= 316 && y >= 179 && y <= 196) return 0;
       if (x > 100 && y > 147) continue;  // the texts of the lower right part
-      EditGlyph(p.code, cellWidth, height);
+      editGlyph(p.code);
       continue;
     }
     const std::string& key = p.key;
     if (IsExtended(key, kF2)) return 1;
     if (key == std::string(1, kEsc) || IsExtended(key, kF10)) return 0;
     if (IsExtended(key, kDel)) {
-      ClearGlyph(p.code, cellWidth, height);
+      recorded(kNameClear, {p.code}, [&] { ClearGlyph(p.code, cellWidth, height); });
     } else if (IsExtended(key, kF3)) {
-      MirrorFont(cellWidth, height);
+      recorded(kNameMirror, AllCodes(), [&] { MirrorFont(cellWidth, height); });
     } else if (IsExtended(key, kF4)) {
-      InvertFont(cellWidth, height);
+      recorded(kNameInvert, AllCodes(), [&] { InvertFont(cellWidth, height); });
     } else if (IsExtended(key, kF5)) {
-      CopyGlyph(p.code, height, shownCode);
+      const int target = ChooseCopyTarget(shownCode);
+      if (target >= 0) recorded(kNameCopy, {target}, [&] { CopyGlyph(p.code, target, height); });
+    } else if (IsExtended(key, kF6)) {
+      const std::string name = history.Undo();
+      if (!name.empty()) message.Show("Rückgängig: " + name);
+    } else if (IsExtended(key, kShiftF6)) {
+      const std::string name = history.Redo();
+      if (!name.empty()) message.Show("Wiederholen: " + name);
+    } else if (IsExtended(key, kF7)) {
+      TakeGlyph(p.code, height);
+    } else if (IsExtended(key, kF8)) {
+      if (!glyphClipboard.empty()) recorded(kNamePaste, {p.code}, [&] { PasteGlyph(p.code, cellWidth, height); });
     } else if (key.size() == 1 && key[0] != '\0') {
-      int code = static_cast<unsigned char>(key[0]);
-      EditGlyph(code, cellWidth, height);
+      editGlyph(static_cast<unsigned char>(key[0]));
     }
   }
 }

@@ -17,6 +17,9 @@ extern std::string fontRecord;
 extern int height, width, spacing;
 extern std::string key, answer;
 extern uint32_t markedRows;     // glyph editor's row markers, bit r = row r
+// The editing screen's glyph clipboard: one byte per glyph row, bit c =
+// column c; empty until a glyph is taken. It outlives each font.
+extern std::vector<uint8_t> glyphClipboard;
 void ResetEditorState();
 
 // Text helpers (start-up and menu).

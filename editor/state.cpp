@@ -10,6 +10,7 @@ std::string fontRecord;
 int height = 0, width = 0, spacing = 0;
 std::string key, answer;
 uint32_t markedRows = 0;
+std::vector<uint8_t> glyphClipboard;
 
 void ResetEditorState() {
   fontName.clear();
@@ -19,6 +20,7 @@ void ResetEditorState() {
   key.clear();
   answer.clear();
   markedRows = 0;
+  glyphClipboard.clear();
   ResetEditorMouse();
 }
 

@@ -56,11 +56,12 @@ std::string NamedKeyString(NamedKey key, Modifiers mod) {
     case NamedKey::Escape: return "\x1b";
     case NamedKey::Backspace: return "\b";
     case NamedKey::Tab: return mod.shift ? Extended(15) : "\t";
+    // With Shift the PC's keyboard gives F1-F10 the scan codes 84-93, F11 and F12 135 and 136.
     case NamedKey::F1: case NamedKey::F2: case NamedKey::F3: case NamedKey::F4: case NamedKey::F5:
     case NamedKey::F6: case NamedKey::F7: case NamedKey::F8: case NamedKey::F9: case NamedKey::F10:
-      return Extended(59 + (int(key) - int(NamedKey::F1)));
-    case NamedKey::F11: return Extended(133);
-    case NamedKey::F12: return Extended(134);
+      return Extended((mod.shift ? 84 : 59) + (int(key) - int(NamedKey::F1)));
+    case NamedKey::F11: return Extended(mod.shift ? 135 : 133);
+    case NamedKey::F12: return Extended(mod.shift ? 136 : 134);
     case NamedKey::Home: return Extended(71);
     case NamedKey::Up: return Extended(72);
     case NamedKey::PageUp: return Extended(73);
