@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "machine/cp437.h"
 
@@ -72,17 +73,24 @@ bool VirtualConsole::SaveFont() {
   savedMap_.clear();
   for (size_t i = 0; i < desc.entry_ct && i < pairs.size(); ++i)
     savedMap_.emplace_back(pairs[i].unicode, pairs[i].fontpos);
+  // The map as the restore hands it to the kernel, made now so that a
+  // restore from a signal handler allocates nothing.
+  restoreMap_.assign(savedMap_.size() * sizeof(unipair), 0);
+  for (size_t i = 0; i < savedMap_.size(); ++i) {
+    const unipair pair{savedMap_[i].first, savedMap_[i].second};
+    std::memcpy(restoreMap_.data() + i * sizeof(unipair), &pair, sizeof pair);
+  }
   return true;
 }
 
 namespace {
 
-void SetUnicodeMap(int fd, std::vector<unipair>& pairs) {
+void SetUnicodeMap(int fd, unipair* pairs, size_t count) {
   unimapinit init{};
   if (::ioctl(fd, PIO_UNIMAPCLR, &init) != 0) return;
   unimapdesc desc{};
-  desc.entry_ct = uint16_t(pairs.size());
-  desc.entries = pairs.data();
+  desc.entry_ct = uint16_t(count);
+  desc.entries = pairs;
   ::ioctl(fd, PIO_UNIMAP, &desc);
 }
 
@@ -103,7 +111,7 @@ bool VirtualConsole::LoadFont(const std::vector<uint8_t>& charGen, int height) {
   std::vector<unipair> pairs;
   for (const auto& [cp, pos] : Cp437UnicodeMap())
     if (cp <= 0xFFFF) pairs.push_back(unipair{uint16_t(cp), pos});
-  SetUnicodeMap(fd_, pairs);
+  SetUnicodeMap(fd_, pairs.data(), pairs.size());
   loaded_ = true;
   return true;
 }
@@ -117,11 +125,8 @@ void VirtualConsole::RestoreFont() {
   op.charcount = savedCount_;
   op.data = savedData_.data();
   ::ioctl(fd_, KDFONTOP, &op);
-  if (!savedMap_.empty()) {
-    std::vector<unipair> pairs;
-    for (const auto& [cp, pos] : savedMap_) pairs.push_back(unipair{cp, pos});
-    SetUnicodeMap(fd_, pairs);
-  }
+  if (!savedMap_.empty())
+    SetUnicodeMap(fd_, reinterpret_cast<unipair*>(restoreMap_.data()), savedMap_.size());
   loaded_ = false;
 }
 

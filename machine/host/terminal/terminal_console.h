@@ -26,6 +26,8 @@ class VirtualConsole {
   // first load remembers the font and Unicode map found.
   bool LoadFont(const std::vector<uint8_t>& charGen, int height);
   // Puts back what the first load found; nothing when nothing was loaded.
+  // Only system calls on data prepared by the first load: safe in a signal
+  // handler.
   void RestoreFont();
 
  private:
@@ -37,6 +39,7 @@ class VirtualConsole {
   unsigned savedWidth_ = 0, savedHeight_ = 0, savedCount_ = 0;
   std::vector<uint8_t> savedData_;
   std::vector<std::pair<uint16_t, uint16_t>> savedMap_;  // unicode, position
+  std::vector<uint8_t> restoreMap_;  // savedMap_ as the kernel's unipair records
 };
 
 }  // namespace machine::terminal

@@ -51,6 +51,9 @@ struct TerminalState {
   volatile sig_atomic_t raw = 0;      // termios changed
   termios saved{};
   termios rawMode{};
+  // The virtual console whose font the program replaced, put back on every
+  // way out but the normal end (where textfont leaves its font active).
+  terminal::VirtualConsole* console = nullptr;
 };
 TerminalState terminalState;
 volatile sig_atomic_t interrupted = 0;
@@ -83,6 +86,7 @@ void InstallHandler(int sig, void (*handler)(int)) {
 
 void OnFatalSignal(int sig) {
   RestoreTerminal();
+  if (terminalState.console != nullptr) terminalState.console->RestoreFont();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
@@ -153,7 +157,8 @@ class TerminalHost final : public Host {
       terminalState.rawMode.c_cc[VMIN] = 0;
       terminalState.rawMode.c_cc[VTIME] = 0;
     }
-    if (display_) {
+    terminalState.console = console_.get();
+    if (display_ || console_) {
       for (int sig : kHandledSignals) {
         struct sigaction old{};
         ::sigaction(sig, nullptr, &old);
@@ -163,6 +168,8 @@ class TerminalHost final : public Host {
       InstallHandler(SIGINT, OnInterrupt);
       InstallHandler(SIGTSTP, OnStop);
       InstallHandler(SIGWINCH, OnResize);
+    }
+    if (display_) {
       terminalState.drawing = 1;
       if (keyboard_ && ::tcsetattr(STDIN_FILENO, TCSADRAIN, &terminalState.rawMode) == 0)
         terminalState.raw = 1;
@@ -174,6 +181,7 @@ class TerminalHost final : public Host {
   ~TerminalHost() override {
     Leave();
     for (const auto& [sig, old] : oldHandlers_) ::sigaction(sig, &old, nullptr);
+    terminalState.console = nullptr;
   }
 
   void Poll(PollReason reason) override {
@@ -224,6 +232,9 @@ class TerminalHost final : public Host {
   }
 
   void ProgramEnded() override {
+    // Switched off (Ctrl+C, no keyboard): the program did not end as it
+    // meant to, so the console gets its own font back.
+    if (console_ && !farewell_.empty()) console_->RestoreFont();
     if (display_) {
       if (GetVga().mode <= 3) Present();
       Leave();
