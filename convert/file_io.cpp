@@ -8,11 +8,10 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <system_error>
 
 #include "convert/font_model.h"
+#include "machine/files/atomic_write.h"
+#include "machine/files/error_text.h"
 
 namespace fs = std::filesystem;
 
@@ -21,25 +20,7 @@ namespace {
 
 std::string Quoted(const fs::path& file) { return "»" + file.string() + "«"; }
 
-std::string Reason(int error) {
-  switch (error) {
-    case ENOENT:
-      return "nicht gefunden";
-    case EACCES:
-    case EPERM:
-      return "keine Berechtigung";
-    case EISDIR:
-      return "ist ein Verzeichnis";
-    case ENOTDIR:
-      return "ein Teil des Pfades ist kein Verzeichnis";
-    case ENOSPC:
-      return "der Datenträger ist voll";
-    case EROFS:
-      return "nur lesbares Dateisystem";
-    default:
-      return std::strerror(error);
-  }
-}
+std::string Reason(int error) { return files::ErrorText(error); }
 
 }  // namespace
 
@@ -97,59 +78,43 @@ std::string Gzip(const std::string& bytes) {
 }
 
 std::string ReadInputFile(const fs::path& file) {
-  std::error_code error;
-  if (fs::is_directory(file, error)) throw ConvertError("Die Quelle " + Quoted(file) + " ist ein Verzeichnis.");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ConvertError("Die Quelle " + Quoted(file) + " lässt sich nicht lesen: " + Reason(errno) + ".");
+  // Opened without waiting, so a FIFO without a writer cannot hold the
+  // program; only a regular file is read.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw ConvertError("Die Quelle " + Quoted(file) + " lässt sich nicht lesen: " + Reason(errno) + ".");
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) throw ConvertError("Die Quelle " + Quoted(file) + " lässt sich nicht lesen: " + Reason(errno) + ".");
+  if (S_ISDIR(st.st_mode)) throw ConvertError("Die Quelle " + Quoted(file) + " ist ein Verzeichnis.");
+  if (!S_ISREG(st.st_mode)) {
+    throw ConvertError("Die Quelle " + Quoted(file) + " ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket); gelesen werden nur Dateien.");
+  }
+  if (uintmax_t(st.st_size) > kMaxFileBytes) {
+    throw ConvertError("Die Quelle " + Quoted(file) + " ist größer als 16 MiB; so große Schriften gibt es nicht.");
+  }
   std::string bytes;
   char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, size_t(in.gcount()));
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw ConvertError("Die Quelle " + Quoted(file) + " lässt sich nicht zu Ende lesen: " + Reason(errno) + ".");
+    if (n == 0) break;
+    bytes.append(buffer, size_t(n));
     if (bytes.size() > kMaxFileBytes) {
       throw ConvertError("Die Quelle " + Quoted(file) + " ist größer als 16 MiB; so große Schriften gibt es nicht.");
     }
   }
-  if (in.bad()) throw ConvertError("Die Quelle " + Quoted(file) + " lässt sich nicht zu Ende lesen.");
   return IsGzipName(file) ? Gunzip(bytes, Quoted(file)) : bytes;
 }
 
 void WriteOutputFile(const fs::path& file, const std::string& bytes) {
   const std::string data = IsGzipName(file) ? Gzip(bytes) : bytes;
-  std::error_code error;
-  if (fs::is_directory(file, error)) throw ConvertError("Das Ziel " + Quoted(file) + " ist ein Verzeichnis.");
-
-  const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-  std::string temp = (dir / ("." + file.filename().string() + ".XXXXXX")).string();
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) throw ConvertError("Das Ziel " + Quoted(file) + " lässt sich nicht schreiben: " + Reason(errno) + ".");
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int writeError = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      throw ConvertError("Das Ziel " + Quoted(file) + " lässt sich nicht schreiben: " + Reason(writeError) + ".");
-    }
-    done += size_t(n);
-  }
-  // An existing target keeps its permissions; a new one gets those of a plainly created file.
-  struct stat old {};
-  mode_t mode = 0;
-  if (::stat(file.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd, mode);
-  if (::close(fd) != 0 || std::rename(temp.c_str(), file.c_str()) != 0) {
-    const int closeError = errno;
-    ::unlink(temp.c_str());
-    throw ConvertError("Das Ziel " + Quoted(file) + " lässt sich nicht schreiben: " + Reason(closeError) + ".");
-  }
+  const int error = files::WriteFileAtomically(file, data);
+  if (error == EISDIR) throw ConvertError("Das Ziel " + Quoted(file) + " ist ein Verzeichnis.");
+  if (error != 0) throw ConvertError("Das Ziel " + Quoted(file) + " lässt sich nicht schreiben: " + Reason(error) + ".");
 }
 
 }  // namespace convert

@@ -1,7 +1,7 @@
 #pragma once
 // Whole files in and out. Names ending in .gz are gzip-compressed on the way.
-// A target is written beside itself and renamed into place, so a failed
-// write never damages an existing file.
+// A target is written through the atomic writer of machine/files, so a failed
+// write never damages an existing file. Only regular files are read.
 #include <filesystem>
 #include <string>
 

@@ -17,14 +17,10 @@ constexpr long kMaxFontBytes = 8174;
 std::string LoadFont(std::string& fileName) {
   if (fileName.find('.') == std::string::npos) fileName += ".GL1";
 
-  // A missing name (or one that is no normal file) gives no font and, unlike
-  // a DOS open, leaves no empty file behind.
-  const long length = machine::FileLength(fileName);
-  if (length < 0) return {};
-  if (length == 0) {
-    machine::DeleteFile(fileName);
-    return {};
-  }
+  // A missing name (or one that is no normal file) and an empty file give no
+  // font. Reading never creates or deletes a file: an empty one may be a font
+  // that another program is still writing.
+  if (machine::FileLength(fileName) <= 0) return {};
 
   std::optional<std::string> data = machine::ReadFileBytes(fileName, 0, kMaxFontBytes);
   if (!data || data->empty()) return {};

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "machine/cp437.h"
+#include "machine/files/atomic_write.h"
 #include "machine/internal.h"
 
 namespace machine {
@@ -89,10 +90,17 @@ DosPath SplitDosName(std::string_view name) {
   return out;
 }
 
-enum class Kind { File, Directory };
+// Other: an entry that is neither a normal file nor a directory once links
+// are followed (a device, a FIFO, a link that names nothing).
+enum class Kind { File, Directory, Other };
 
 bool IsKind(const fs::path& p, Kind kind) {
   std::error_code ec;
+  if (kind == Kind::Other) {
+    if (!fs::exists(fs::symlink_status(p, ec))) return false;
+    auto st = fs::status(p, ec);
+    return !fs::is_regular_file(st) && !fs::is_directory(st);
+  }
   auto st = fs::status(p, ec);
   if (ec) return false;
   return kind == Kind::File ? fs::is_regular_file(st) : fs::is_directory(st);
@@ -171,9 +179,10 @@ bool ResolveDirectory(const DosPath& name, fs::path& dir) {
 
 bool IsPlainName(const std::string& last) { return !last.empty() && last != "." && last != ".."; }
 
-// The host path to write a DOS name to: the existing file it names, or a new
-// name in an existing directory. False when it is ambiguous, names a
-// directory, or is no valid new name.
+// The host path to write a DOS name to: the existing entry it names (a file,
+// or something the writer follows or refuses), or a new name in an existing
+// directory. False when it is ambiguous, names a directory, or is no valid
+// new name.
 bool ResolveTarget(std::string_view dosName, fs::path& target) {
   DosPath name = SplitDosName(dosName);
   fs::path dir;
@@ -186,6 +195,11 @@ bool ResolveTarget(std::string_view dosName, fs::path& target) {
   }
   fs::path other;
   if (FindEntry(dir, last, Kind::Directory, other) != Found::None) return false;
+  switch (FindEntry(dir, last, Kind::Other, target)) {
+    case Found::One: return true;
+    case Found::Several: return false;
+    case Found::None: break;
+  }
   if (last.find_first_of("*?") != std::string::npos) return false;
   target = dir / Utf8(last);
   return true;
@@ -336,38 +350,7 @@ std::optional<std::string> ReadFileBytes(std::string_view dosName, long offset, 
 bool WriteFileBytes(std::string_view dosName, std::string_view data) {
   fs::path target;
   if (!Guarded(false, [&] { return ResolveTarget(dosName, target); })) return false;
-  static unsigned counter = 0;
-  fs::path temp;
-  FILE* out = nullptr;
-  for (int attempt = 0; attempt < 100 && out == nullptr; ++attempt) {
-    std::string unique = std::to_string(getpid()) + "-" + std::to_string(++counter);
-    temp = target.parent_path() / ("." + target.filename().string() + "." + unique + ".tmp");
-    out = std::fopen(temp.c_str(), "wbx");
-    if (out == nullptr && errno != EEXIST) return false;
-  }
-  if (out == nullptr) return false;
-  bool ok = std::fwrite(data.data(), 1, data.size(), out) == data.size();
-  ok = std::fflush(out) == 0 && ok;
-  ok = std::fclose(out) == 0 && ok;
-  std::error_code ec;
-  if (ok) {
-    // The new file keeps the permissions of the one it replaces.
-    auto old = fs::status(target, ec);
-    if (!ec && fs::is_regular_file(old)) fs::permissions(temp, old.permissions(), ec);
-    fs::rename(temp, target, ec);
-    ok = !ec;
-  }
-  if (!ok) fs::remove(temp, ec);
-  return ok;
-}
-
-bool CreateEmptyFile(std::string_view dosName) {
-  if (ResolveExisting(dosName)) return true;
-  fs::path target;
-  if (!Guarded(false, [&] { return ResolveTarget(dosName, target); })) return false;
-  FILE* out = std::fopen(target.c_str(), "wbx");
-  if (out == nullptr) return false;
-  return std::fclose(out) == 0;
+  return files::WriteFileAtomically(target, data) == 0;
 }
 
 bool DeleteFile(std::string_view dosName) {

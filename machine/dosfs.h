@@ -33,11 +33,10 @@ long FileLength(std::string_view dosName);
 // Up to maxCount bytes from byte offset `offset`; nullopt when the file
 // cannot be read at all.
 std::optional<std::string> ReadFileBytes(std::string_view dosName, long offset, long maxCount);
-// Writes the whole file: a temporary file beside it, then a rename, so a
-// failed save leaves the old file as it was. False on any failure.
+// Writes the whole file through the atomic writer (machine/files): a failed
+// save leaves the old file as it was, a symbolic link stays a link, a device
+// or FIFO is refused. False on any failure.
 bool WriteFileBytes(std::string_view dosName, std::string_view data);
-// Creates an empty file when it does not exist (opening for binary access).
-bool CreateEmptyFile(std::string_view dosName);
 bool DeleteFile(std::string_view dosName);
 // Text lines; line ends LF, CR LF and CR. nullopt when unreadable.
 std::optional<std::vector<std::string>> ReadTextLines(std::string_view dosName);

@@ -1,5 +1,5 @@
-// The editor's font loader: the name is used as given, nothing is deleted,
-// and a missing or empty file gives the too-short record (0, 8, 1).
+// The editor's font loader: the name is used as given, nothing is deleted or
+// created, and a missing or empty file gives the too-short record (0, 8, 1).
 #include <string>
 
 #include "lib/editor/editor_lib.h"
@@ -12,8 +12,7 @@ constexpr long kMaxFontBytes = 8174;
 }
 
 std::string LoadFont(const std::string& fileName) {
-  // Opening a missing file for binary access creates it, as DOS does.
-  if (machine::FileLength(fileName) < 0) machine::CreateEmptyFile(fileName);
+  // Reading never creates a file: a missing one reads as empty.
   std::string data = machine::ReadFileBytes(fileName, 0, kMaxFontBytes).value_or(std::string());
   if (data.size() % 256 != 0) return data;  // GL1 or GL2: already a font record
   std::string record;

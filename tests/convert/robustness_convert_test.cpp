@@ -5,6 +5,7 @@
 // failed conversion leaves the target as it was.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <iterator>
@@ -78,6 +79,60 @@ TEST_F(RobustConvertTest, ADirectoryAsTheSourceAndOddNames) {
   result = Convert("'Schrift-\xC3\xA4.psf' 'zur\xC3\xBC" "ck.gl1'");
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(ReadFile(dir_ / "zur\xC3\xBC" "ck.gl1"), ReadFile(kKitFonts / "standard.gl1"));
+}
+
+// Sources that are no regular file are refused at once with one line (a FIFO
+// without a writer would otherwise hold the converter for ever: `timeout`
+// turns that into exit status 124). Targets of that kind are refused too and
+// stay what they are.
+TEST_F(RobustConvertTest, SourcesAndTargetsThatAreNoFilesAreRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((dir_ / "fifo.gl1").c_str(), 0600), 0);
+  fs::create_symlink("fifo.gl1", dir_ / "link.gl1");
+  fs::copy_file(kKitFonts / "standard.gl1", dir_ / "standard.gl1");
+  fs::create_symlink("/dev/null", dir_ / "null.psf");
+  fs::create_symlink("/dev/zero", dir_ / "zero.fnt");
+  const struct {
+    const char* args;
+    const char* says;
+  } cases[] = {
+      {"fifo.gl1 out.psf", "Die Quelle »fifo.gl1« ist keine gewöhnliche Datei"},
+      {"link.gl1 out.psf", "Die Quelle »link.gl1« ist keine gewöhnliche Datei"},
+      {"zero.fnt out.psf", "Die Quelle »zero.fnt« ist keine gewöhnliche Datei"},
+      {"standard.gl1 null.psf", "Das Ziel »null.psf« lässt sich nicht schreiben: ist keine gewöhnliche Datei"},
+      {"standard.gl1 fifo.gl1", "Das Ziel »fifo.gl1« lässt sich nicht schreiben: ist keine gewöhnliche Datei"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Result result = Convert(c.args, "timeout 10 ");
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_EQ(result.output.rfind("glyphra-convert: " + std::string(c.says), 0), 0u) << result.output;
+    EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
+  }
+  EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.gl1"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "null.psf"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_FALSE(fs::exists(dir_ / "out.psf"));
+}
+
+// The system's errors in German words of the kit's own, never the C library's English.
+TEST_F(RobustConvertTest, SystemErrorsAreToldInGerman) {
+  fs::copy_file(kKitFonts / "standard.gl1", dir_ / "standard.gl1");
+  const std::string tooLong(300, 'n');
+  const struct {
+    std::string args;
+    const char* says;
+  } cases[] = {
+      {"standard.gl1 " + tooLong + ".psf", "der Name ist zu lang"},
+      {tooLong + ".gl1 out.psf", "der Name ist zu lang"},
+      {"missing.gl1 out.psf", "nicht gefunden"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    const Result result = Convert(c.args);
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("too long"), std::string::npos) << result.output;
+  }
 }
 
 TEST_F(RobustConvertTest, ADiskThatFillsUpKeepsTheOldTarget) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The editor program (headless) saving a font over an existing file while
 # directories stand where the save wants to write its temporary file (named
-# after the target, the process id and a counter, so they are made in the
-# process that then becomes the editor). With all 100 names it tries taken,
+# after the target and a number, .OLD.GL1.glyphra-N.tmp). With all 100 names
+# it tries taken,
 # the save is refused: its German line, the menu after a key, and the old file
 # keeps every byte. With one name left, the save takes that one.
 # Usage: robustness_temp_names.sh BUILD_DIR. Exits 77 when the editor is not built.
@@ -39,11 +39,10 @@ open(d + "/OLD.GL1", "wb").write(bytes([8, 8, 1]) + bytes([0x55]) * 2048)
 PY
 }
 
-# Runs the editor in $1 with the temporary names 1 to $2 of this process taken.
+# Runs the editor in $1 with the temporary names 0 to $2 - 1 taken.
 run_blocked() {
-  (cd "$1" && GLYPHRA_HOST=headless GLYPHRA_SCRIPT=script.txt \
-    bash -c 'for k in $(seq 1 "$1"); do mkdir ".OLD.GL1.$$-$k.tmp"; done; exec "$0"' "$editor" "$2" \
-    >out.txt 2>err.txt)
+  for k in $(seq 0 $(($2 - 1))); do mkdir "$1/.OLD.GL1.glyphra-$k.tmp"; done
+  (cd "$1" && GLYPHRA_HOST=headless GLYPHRA_SCRIPT=script.txt "$editor" >out.txt 2>err.txt)
 }
 
 # Every temporary name taken: refused.

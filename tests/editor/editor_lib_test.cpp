@@ -28,7 +28,7 @@ class EditorLibTest : public ::testing::Test {
   std::filesystem::path dir;
 };
 
-TEST_F(EditorLibTest, LoaderTakesNamesAsGivenAndDeletesNothing) {
+TEST_F(EditorLibTest, LoaderTakesNamesAsGivenAndNeitherDeletesNorCreates) {
   WriteBytes(dir / "RAW.FNT", std::string(4096, '\x55'));
   WriteBytes(dir / "EMPTY.GL1", "");
   WriteBytes(dir / "V.GL2", edtest::Record(16, 3, 1));
@@ -38,13 +38,13 @@ TEST_F(EditorLibTest, LoaderTakesNamesAsGivenAndDeletesNothing) {
   EXPECT_EQ(raw.substr(0, 3), std::string("\x10\x08\x01", 3));
   EXPECT_EQ(ed::LoadFont("V.GL2"), edtest::Record(16, 3, 1));
 
-  // Empty and missing files give the too-short record (0, 8, 1); neither is
-  // deleted, and the missing one is left behind empty.
+  // Empty and missing files give the too-short record (0, 8, 1); the empty
+  // one stays, and the missing one is not created.
   EXPECT_EQ(ed::LoadFont("EMPTY.GL1"), std::string("\x00\x08\x01", 3));
   EXPECT_TRUE(std::filesystem::exists(dir / "EMPTY.GL1"));
   EXPECT_EQ(ed::LoadFont("TEST"), std::string("\x00\x08\x01", 3));
-  EXPECT_TRUE(edtest::FindFile(dir, "TEST.GL1").empty());  // no extension appended
-  EXPECT_FALSE(edtest::FindFile(dir, "TEST").empty());
+  EXPECT_TRUE(edtest::FindFile(dir, "TEST.GL1").empty());
+  EXPECT_TRUE(edtest::FindFile(dir, "TEST").empty());
 }
 
 TEST_F(EditorLibTest, LoaderCutsLongFilesAt8174Bytes) {

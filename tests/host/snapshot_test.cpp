@@ -2,8 +2,13 @@
 // what happens when one cannot be written.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -201,6 +206,71 @@ TEST(SnapshotTest, ASnapshotThatCannotBeWrittenFailsTheRun) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.stderrText.find("Zeile 1 (snap no/such/dir/s.png)"), std::string::npos) << run.stderrText;
   EXPECT_NE(run.stderrText.find("Zeile 3 (dac no/such/dir/d.bin)"), std::string::npos) << run.stderrText;
+}
+
+// A snapshot that fails leaves its target as it was: a device node, a link
+// to one, a FIFO, and a file when the disk is full (the file size limit).
+TEST(SnapshotTest, AFailedSnapshotKeepsItsTarget) {
+  snapMode = 0x13;
+  const auto dir = MakeTempDir("keep-target");
+  std::filesystem::create_symlink("/dev/null", dir / "null-link.png");
+  ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+  const bool mayMakeDevices = ::mknod((dir / "device.png").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  WriteBytes(dir / "full.png", "old picture");
+  WriteBytes(dir / "full.bin", "old pixels");
+  struct Case {
+    const char* script;
+    const char* target;
+    long sizeLimit;  // 0: none
+  };
+  const Case cases[] = {
+      {"snap null-link.png\n", "null-link.png", 0},
+      {"snap fifo.png\n", "fifo.png", 0},
+      {"snap device.png\n", "device.png", 0},
+      {"snap full.png\n", "full.png", 16},
+      {"pixels full.bin\n", "full.bin", 4096},
+  };
+  for (const Case& c : cases) {
+    if (std::string(c.target) == "device.png" && !mayMakeDevices) continue;
+    SCOPED_TRACE(c.script);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    if (c.sizeLimit > 0) {
+      rlimit small = old;
+      small.rlim_cur = rlim_t(c.sizeLimit);
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
+    HeadlessRun run = RunHeadless(MarkAndWait, std::string(c.script) + "key a\n", dir);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.stderrText.find(c.target), std::string::npos) << run.stderrText;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "null-link.png"));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.png"));
+  if (mayMakeDevices) {
+    EXPECT_TRUE(std::filesystem::is_character_file(dir / "device.png"));
+  }
+  EXPECT_EQ(ReadBytes(dir / "full.png"), "old picture");
+  EXPECT_EQ(ReadBytes(dir / "full.bin"), "old pixels");
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++entries;
+  EXPECT_EQ(entries, mayMakeDevices ? 5u : 4u);  // no temporary file left behind
+}
+
+// A snapshot through a symbolic link writes the file it names; the link stays.
+TEST(SnapshotTest, ASnapshotThroughALinkWritesTheLinkedFile) {
+  snapMode = 0x03;
+  const auto dir = MakeTempDir("through-link");
+  std::filesystem::create_directory(dir / "real");
+  WriteBytes(dir / "real" / "dac.bin", "old");
+  std::filesystem::create_symlink("real/dac.bin", dir / "dac.bin");
+  HeadlessRun run = RunHeadless(MarkAndWait, "dac dac.bin\nkey a\n", dir);
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "dac.bin"));
+  EXPECT_EQ(ReadBytes(dir / "real" / "dac.bin").size(), 768u);
 }
 
 }  // namespace

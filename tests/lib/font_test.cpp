@@ -87,18 +87,19 @@ TEST_F(LoadFontTest, Gl2RecordLoadsUnchanged) {
   EXPECT_EQ(LoadFont(std::string("OLD.GL2")), gl2);
 }
 
-TEST_F(LoadFontTest, EmptyFileIsDeletedAndMissingOneNotCreated) {
+TEST_F(LoadFontTest, EmptyFileStaysAndMissingOneIsNotCreated) {
+  // An empty file may be a font that another program is still writing.
   WriteBytes(dir_ / "EMPTY.GL1", "");
   std::string name = "EMPTY";
   EXPECT_EQ(LoadFont(name), "");
-  EXPECT_FALSE(fs::exists(dir_ / "EMPTY.GL1"));
+  EXPECT_TRUE(fs::exists(dir_ / "EMPTY.GL1"));
 
   EXPECT_EQ(LoadFont(std::string("GONE.FNT")), "");
   EXPECT_EQ(LoadFont(std::string("NODIR\\GONE.FNT")), "");
   fs::create_directory(dir_ / "SUB.GL1");  // a directory is no font file
   EXPECT_EQ(LoadFont(std::string("SUB")), "");
   EXPECT_TRUE(fs::is_directory(dir_ / "SUB.GL1"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 
 TEST(FontByteTest, ReadsHeaderAndGlyphBytes) {

@@ -57,7 +57,7 @@ TEST_F(RobustFontTest, DamagedFilesGiveTheirRecordAndDrawOnlyWhatTheyHold) {
     EXPECT_EQ(name, "BAD.GL1");
     if (bad.bytes.empty()) {
       EXPECT_EQ(font, "");
-      EXPECT_FALSE(fs::exists(dir_ / "BAD.GL1"));  // an empty font file is removed
+      EXPECT_TRUE(fs::exists(dir_ / "BAD.GL1"));  // reading never removes a file
     } else {
       EXPECT_EQ(font, bad.bytes.substr(0, 8174));  // no length is a multiple of 256
     }

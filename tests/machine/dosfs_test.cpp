@@ -168,6 +168,39 @@ TEST_F(DosFsTest, WritingReplacesTheFileItNames) {
   EXPECT_EQ(entries, 1u);
 }
 
+// A save onto a symbolic link writes the file it names, under any letter
+// case of the DOS name; a link to a device or FIFO is refused and stays.
+TEST_F(DosFsTest, SavesThroughSymbolicLinksKeepTheLink) {
+  Write("fonts/real.gl1", "old");
+  fs::create_symlink("../fonts/real.gl1", root / "work" / "link.gl1");
+  fs::create_symlink("../fonts/later.gl1", root / "work" / "dangling.gl1");
+  fs::create_symlink("/dev/null", root / "work" / "null.gl1");
+  struct Case {
+    const char* dosName;
+    bool saved;
+    const char* changed;  // the host file that must hold the bytes
+  };
+  const Case cases[] = {
+      {"LINK.GL1", true, "fonts/real.gl1"},
+      {"link.gl1", true, "fonts/real.gl1"},
+      {"DANGLING.GL1", true, "fonts/later.gl1"},
+      {"NULL.GL1", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dosName);
+    const std::string bytes = std::string("via ") + c.dosName;
+    EXPECT_EQ(WriteFileBytes(c.dosName, bytes), c.saved);
+    if (c.changed != nullptr) {
+      EXPECT_EQ(Read(c.changed), bytes);
+    }
+  }
+  for (const char* link : {"link.gl1", "dangling.gl1", "null.gl1"}) EXPECT_TRUE(fs::is_symlink(root / "work" / link));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  std::set<std::string> left;
+  for (auto& e : fs::directory_iterator(root / "work")) left.insert(e.path().filename().string());
+  EXPECT_EQ(left, (std::set<std::string>{"dangling.gl1", "link.gl1", "null.gl1", "sub"}));
+}
+
 TEST_F(DosFsTest, FailedSavesLeaveEverythingAsItWas) {
   Write("work/plain.txt", "plain");
   Write("work/keep.fnt", "old bytes");
@@ -195,14 +228,8 @@ TEST_F(DosFsTest, FailedSavesLeaveEverythingAsItWas) {
   EXPECT_EQ(left, (std::set<std::string>{"keep.fnt", "plain.txt", "sub"}));
 }
 
-TEST_F(DosFsTest, CreateAndDelete) {
+TEST_F(DosFsTest, Delete) {
   Write("work/data.bin", "data");
-  EXPECT_TRUE(CreateEmptyFile("DATA.BIN"));
-  EXPECT_EQ(Read("work/data.bin"), "data");
-  EXPECT_TRUE(CreateEmptyFile("Empty.Fnt"));
-  EXPECT_EQ(FileLength("EMPTY.FNT"), 0);
-  EXPECT_TRUE(fs::exists(root / "work" / "Empty.Fnt"));
-  EXPECT_FALSE(CreateEmptyFile("NOWHERE\\A.FNT"));
   EXPECT_TRUE(DeleteFile("data.BIN"));
   EXPECT_FALSE(fs::exists(root / "work" / "data.bin"));
   EXPECT_FALSE(DeleteFile("DATA.BIN"));

@@ -3,19 +3,19 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "machine/cp437.h"
+#include "machine/files/atomic_write.h"
+#include "machine/files/error_text.h"
 #include "machine/video.h"
 
 namespace machine::snapshot {
 
 bool WritePng(const std::filesystem::path& file, const Frame& frame, std::string& error) {
   if (frame.width <= 0 || frame.height <= 0 || frame.rgb.size() != size_t(frame.width) * size_t(frame.height)) {
-    error = "no picture to save";
+    error = "es gibt kein Bild zum Speichern";
     return false;
   }
   std::vector<uint8_t> bytes;
@@ -31,12 +31,22 @@ bool WritePng(const std::filesystem::path& file, const Frame& frame, std::string
   image.width = png_uint_32(frame.width);
   image.height = png_uint_32(frame.height);
   image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, file.c_str(), 0, bytes.data(), 0, nullptr)) {
-    error = image.message[0] != '\0' ? image.message : "cannot write the PNG file";
-    png_image_free(&image);
+  // Made in memory, then saved like every other file: libpng's own file
+  // writer removes its target when a write fails, even a device.
+  png_alloc_size_t size = 0;
+  std::string png;
+  bool made = png_image_write_get_memory_size(image, size, 0, bytes.data(), 0, nullptr) != 0;
+  if (made) {
+    png.resize(size);
+    made = png_image_write_to_memory(&image, png.data(), &size, 0, bytes.data(), 0, nullptr) != 0;
+  }
+  png_image_free(&image);
+  if (!made) {
+    error = "das PNG-Bild lässt sich nicht erzeugen";
     return false;
   }
-  return true;
+  png.resize(size);
+  return WriteBytes(file, png, error);
 }
 
 std::string PixelBytes() {
@@ -83,11 +93,9 @@ std::string DacBytes() {
 }
 
 bool WriteBytes(const std::filesystem::path& file, const std::string& bytes, std::string& error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) out.write(bytes.data(), std::streamsize(bytes.size()));
-  if (out) out.close();
-  if (!out) {
-    error = std::string("cannot write the file: ") + std::strerror(errno);
+  const int failure = files::WriteFileAtomically(file, bytes);
+  if (failure != 0) {
+    error = "lässt sich nicht schreiben: " + files::ErrorText(failure);
     return false;
   }
   return true;

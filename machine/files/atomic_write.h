@@ -1,0 +1,43 @@
+#pragma once
+// Saving a whole file so that a failure, a kill or a power cut never leaves
+// it half written: the new content goes to a temporary file beside the file,
+// is flushed to the disk, and is renamed over it; then the folder is flushed.
+//
+// A symbolic link is followed to the file it names (the temporary file is
+// made beside that file), so the link stays a link. The file keeps its
+// permissions, and its owner and group where the saving user may set them.
+// Other hard links of the file keep the old content: the name gets a new file.
+// A target that is a directory, a device, a FIFO or a socket is refused and
+// left as it is.
+//
+// Temporary files are named after the target (".NAME.glyphra-N.tmp", or
+// ".glyphra-HASH-N.tmp" when the name is too long for that) and locked while
+// they are written, so one that a killed save left behind is known by its
+// missing lock and removed at the next save of the same target.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace files {
+
+// The error value for a target that exists but is no regular file.
+inline constexpr int kNotARegularFile = -1;
+
+// How many temporary names a save tries before it gives up.
+inline constexpr int kTemporaryNames = 100;
+
+// Writes `bytes` as the whole content of `target`. 0 when it is written,
+// else the errno of what failed (or kNotARegularFile); then the target is as
+// it was and no temporary file is left.
+int WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// The file that `path` stands for once its symbolic links are followed (the
+// path itself when it is no link, or names nothing yet). 0, or an errno
+// (ELOOP for a loop of links).
+int FollowLinks(const std::filesystem::path& path, std::filesystem::path& file);
+
+// The temporary name number `index` for the file named `fileName` in a
+// folder that allows names of up to `nameMax` bytes.
+std::string TemporaryName(const std::string& fileName, int index, long nameMax);
+
+}  // namespace files
