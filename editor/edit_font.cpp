@@ -9,6 +9,7 @@
 
 #include "editor/editor.h"
 #include "editor/glyph_history.h"
+#include "editor/key_help.h"
 #include "lib/editor/editor_lib.h"
 #include "lib/mouse.h"
 #include "lib/screen.h"
@@ -31,7 +32,7 @@ constexpr int kCopyWidth = 8;
 constexpr size_t kShortestDrawnRecord = 3 + 256 * 3;
 
 constexpr char kEsc = 27;
-constexpr char kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF10 = 68, kDel = 83;
+constexpr char kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF10 = 68, kDel = 83;
 constexpr char kShiftF6 = 89;
 
 // How long a message over the title stays, in seconds of the clock.
@@ -211,6 +212,23 @@ void DrawEditingScreen(int fontType, int cellWidth, int height, int width, int s
 
 bool IsExtended(const std::string& key, char scan) { return key == std::string{'\0', scan}; }
 
+void ShowEditingKeys() {
+  ShowKeyHelp("Tasten der Schriftseite", {
+                                             {"Klick, Taste", "Zeichen bearbeiten"},
+                                             {"Entf", "Zeichen leeren"},
+                                             {"F2", "Speichern"},
+                                             {"F3", "Schrift spiegeln"},
+                                             {"F4", "Schrift invertieren"},
+                                             {"F5", "Zeichen kopieren"},
+                                             {"F6", "Rückgängig"},
+                                             {"Umschalt+F6", "Wiederholen"},
+                                             {"F7", "In die Ablage"},
+                                             {"F8", "Aus der Ablage"},
+                                             {"Esc, F10", "Abbruch"},
+                                             {"F1", "Diese Hilfe"},
+                                         });
+}
+
 }  // namespace
 
 int EditFont(int fontType, int cellWidth, int height, int width, int spacing, const std::string& font) {
@@ -256,6 +274,8 @@ int EditFont(int fontType, int cellWidth, int height, int width, int spacing, co
     } else if (IsExtended(key, kShiftF6)) {
       const std::string name = history.Redo();
       if (!name.empty()) message.Show("Wiederholen: " + name);
+    } else if (IsExtended(key, kF1)) {
+      ShowEditingKeys();
     } else if (IsExtended(key, kF7)) {
       TakeGlyph(p.code, height);
     } else if (IsExtended(key, kF8)) {

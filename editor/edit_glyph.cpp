@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/key_help.h"
 #include "lib/editor/editor_lib.h"
 #include "lib/mouse.h"
 #include "lib/screen.h"
@@ -28,7 +29,8 @@ constexpr int kScreenBytes = 64000;
 constexpr int kHalfScreen = 32000;
 
 constexpr char kEsc = 27, kEnter = 13;
-constexpr char kF2 = 60, kF10 = 68, kDel = 83;
+constexpr char kF1 = 59, kF2 = 60, kF10 = 68, kDel = 83;
+constexpr char kUp = 72, kLeft = 75, kRight = 77, kDown = 80;
 
 // Square (c, r) of the grid and its pixel in the preview.
 int SquareX(int c) { return 106 + 9 * c; }
@@ -51,6 +53,37 @@ int ScreenPixel(int x, int y) {
 }
 
 bool IsExtended(const std::string& key, char scan) { return key == std::string{'\0', scan}; }
+
+// Moves the glyph in the grid by one pixel (dx, dy: -1, 0 or 1); what is
+// pushed past the cell's edge is dropped, what comes in is clear.
+void ShiftGrid(int dx, int dy, int cellWidth, int height) {
+  std::vector<uint8_t> rows(static_cast<size_t>(std::max(height, 0)), 0);
+  for (int r = 0; r < height; ++r) {
+    for (int c = 0; c < cellWidth; ++c) {
+      if (ScreenPixel(SquareX(c), SquareY(r)) == kSetColour) rows[static_cast<size_t>(r)] |= static_cast<uint8_t>(1u << c);
+    }
+  }
+  for (int r = 0; r < height; ++r) {
+    const int from = r - dy;
+    unsigned bits = from >= 0 && from < height ? rows[static_cast<size_t>(from)] : 0u;
+    bits = dx > 0 ? bits << 1 : dx < 0 ? bits >> 1 : bits;
+    for (int c = 0; c < cellWidth; ++c) PaintSquare(c, r, (bits >> c) & 1 ? kSetColour : kClearColour);
+  }
+}
+
+void ShowGlyphKeys() {
+  ShowKeyHelp("Tasten des Zeicheneditors", {
+                                               {"Linke Taste", "Punkt setzen"},
+                                               {"Rechte Taste", "Punkt löschen"},
+                                               {"Pfeiltasten", "Zeichen schieben"},
+                                               {"Entf", "Zeichen leeren"},
+                                               {"Zeilenmarke", "Zeile markieren"},
+                                               {"Enter, F2", "Übernehmen"},
+                                               {"Klick daneben", "Übernehmen"},
+                                               {"Esc, F10", "Verwerfen"},
+                                               {"F1", "Diese Hilfe"},
+                                           });
+}
 
 }  // namespace
 
@@ -102,6 +135,16 @@ void EditGlyph(int& code, int cellWidth, int height) {
           for (int c = 0; c < cellWidth; ++c) FillBox(SquareX(c), SquareY(r), SquareX(c) + 7, SquareY(r) + 7, kClearColour);
         }
         FillBox(208, 17, 215, height + 16, kClearColour);
+      } else if (IsExtended(key, kUp)) {
+        ShiftGrid(0, -1, cellWidth, height);
+      } else if (IsExtended(key, kDown)) {
+        ShiftGrid(0, 1, cellWidth, height);
+      } else if (IsExtended(key, kLeft)) {
+        ShiftGrid(-1, 0, cellWidth, height);
+      } else if (IsExtended(key, kRight)) {
+        ShiftGrid(1, 0, cellWidth, height);
+      } else if (IsExtended(key, kF1)) {
+        ShowGlyphKeys();
       }
       continue;
     }

@@ -137,4 +137,32 @@ TEST_F(EditGlyphTest, MarkedRowsOutliveTheGlyph) {
   EXPECT_EQ(ed::markedRows, (1u << 19) | 1u);
 }
 
+// The cursor keys move the whole glyph by one pixel; at the cell's edges the
+// pixels pushed out are gone. Glyph A of the fixture: top row columns 0 and
+// 1, bottom row columns 0 to 4 of its 5.
+TEST_F(EditGlyphTest, CursorKeysShiftTheGlyphAndDropWhatLeavesTheCell) {
+  struct Case {
+    std::string keys;
+    std::vector<uint8_t> rows;  // bit c = column c, rows 0 to 7 of the cell afterwards
+  };
+  const std::vector<Case> cases = {
+      {"key Up\nkey Enter\n", {0, 0, 0, 0, 0, 0, 0x1F, 0}},
+      {"key Down\nkey Enter\n", {0, 0x03, 0, 0, 0, 0, 0, 0}},
+      {"key Left\nkey Enter\n", {0x01, 0, 0, 0, 0, 0, 0, 0x0F}},
+      {"key Right\nkey Enter\n", {0x06, 0, 0, 0, 0, 0, 0, 0x1E}},
+      {"key Right\nkey Left\nkey Enter\n", {0x03, 0, 0, 0, 0, 0, 0, 0x0F}},  // what left the cell stays gone
+      {"key Up\nkey Left\nkey Esc\n", {0x03, 0, 0, 0, 0, 0, 0, 0x1F}},  // Esc drops the shifts too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Run(FixedFont(), "key A\n" + c.keys + "key Esc\n");
+    for (int r = 0; r < 8; ++r) {
+      for (int col = 0; col < 5; ++col) {
+        const bool set = (c.rows[static_cast<size_t>(r)] >> col) & 1;
+        EXPECT_EQ(finalScreen.At(CellX('A') + col, CellY('A') + r), set ? 15 : 237) << "row " << r << " column " << col;
+      }
+    }
+  }
+}
+
 }  // namespace
