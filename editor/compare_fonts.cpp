@@ -29,21 +29,21 @@ void DrawGlyph(int x, int y, int colour, int code, const std::string& name, cons
 }  // namespace
 
 void ActionCompare() {
-  fontName = PickFont(allFontsPattern);
-  if (fontName.empty()) return;
+  state.fontName = PickFont(allFontsPattern);
+  if (state.fontName.empty()) return;
   const std::string secondFontName = PickFont(allFontsPattern);  // the same file again is allowed
   if (secondFontName.empty()) return;
-  const std::string firstFont = LoadFont(fontName);
+  const std::string firstFont = LoadFont(state.fontName);
   const std::string secondFont = LoadFont(secondFontName);
 
   SetScreen(13);
   ClearScreen(kPaperColour);
   for (int code = 0; code < 256; ++code) {
     const int x = 9 * (code % kGlyphsPerRow) + 3, y = 25 * (code / kGlyphsPerRow) + 1;
-    DrawGlyph(x, y, kFirstColour, code, fontName, firstFont);
+    DrawGlyph(x, y, kFirstColour, code, state.fontName, firstFont);
     DrawGlyph(x, y, kSecondColour, code, secondFontName, secondFont);
   }
-  PrintAt(23, 25, fontName, kFirstColour);
+  PrintAt(23, 25, state.fontName, kFirstColour);
   PrintAt(24, 25, secondFontName, kPaperColour);
   machine::KeyWait();
 }

@@ -45,8 +45,8 @@ int Kept(int old, int usableLow, int usableHigh, int low, int high) {
 // of a GL2 source, which is read back whole and not centred horizontally.
 std::string CaptureGlyphs(bool variableSource, bool variableTarget, int newHeight, int newWidth) {
   // The quotients are cut toward zero: -1.5 gives -1.
-  const int xOffset = kCellLeft + static_cast<int>((newWidth - width) / 2.0);
-  const int yOffset = kCellTop + static_cast<int>((newHeight - height) / 2.0);
+  const int xOffset = kCellLeft + static_cast<int>((newWidth - state.width) / 2.0);
+  const int yOffset = kCellTop + static_cast<int>((newHeight - state.height) / 2.0);
   const uint8_t* screen = machine::SegmentA000();
   std::string glyphs;
   glyphs.reserve(256 * static_cast<size_t>(newHeight));
@@ -54,10 +54,10 @@ std::string CaptureGlyphs(bool variableSource, bool variableTarget, int newHeigh
     FillBox(kCellLeft, kCellTop, newWidth + kCellLeft - 1, newHeight + kCellTop - 1, kBoxColour);
     const std::string text(1, static_cast<char>(code));
     if (variableSource) {
-      DrawTextProp(kCellLeft, yOffset, kInkColour, text, fontRecord);
+      DrawTextProp(kCellLeft, yOffset, kInkColour, text, state.fontRecord);
       newWidth = kByteColumns;
     } else {
-      DrawText(xOffset, yOffset, kInkColour, text, fontRecord);
+      DrawText(xOffset, yOffset, kInkColour, text, state.fontRecord);
     }
     for (int y = kCellTop; y < newHeight + kCellTop; ++y) {
       uint8_t row = 0;
@@ -74,45 +74,45 @@ std::string CaptureGlyphs(bool variableSource, bool variableTarget, int newHeigh
 
 void ActionConvert() {
   using machine::Cp437;
-  fontName = PickFont(allFontsPattern);
-  if (fontName.empty()) return;
+  state.fontName = PickFont(allFontsPattern);
+  if (state.fontName.empty()) return;
   DrawTextFrame(12);
-  machine::PrintLine("Die Schrift " + fontName + " wird jetzt umgewandelt.");
+  machine::PrintLine("Die Schrift " + state.fontName + " wird jetzt umgewandelt.");
   machine::PrintLine("Bei Konvertierung zwischen den Formaten bitte mit Endung eingeben.");
 
-  fileName = machine::LineInput("Neuer Dateiname: ");
-  if (fileName.empty()) return;
-  if (fileName.find('.') == std::string::npos) {
-    fileName += fontName.substr(fontName.size() < 4 ? 0 : fontName.size() - 4);  // the same type
+  state.fileName = machine::LineInput("Neuer Dateiname: ");
+  if (state.fileName.empty()) return;
+  if (state.fileName.find('.') == std::string::npos) {
+    state.fileName += state.fontName.substr(state.fontName.size() < 4 ? 0 : state.fontName.size() - 4);  // the same type
   } else {
-    fileName = UpperCase(fileName);
+    state.fileName = UpperCase(state.fileName);
   }
   // Converting in place is allowed: the source is read whole before the
   // target is written.
-  if (machine::FileLength(fileName) >= 0) {
+  if (machine::FileLength(state.fileName) >= 0) {
     machine::PrintLine(Cp437("Soll diese Datei wirklich überschrieben werden? (j/N)"));
-    answer = machine::KeyWait();
-    if (answer != "j") return;
+    state.answer = machine::KeyWait();
+    if (state.answer != "j") return;
   }
 
-  fontRecord = LoadFont(fontName);
-  height = FontByte(fontRecord, 1);
-  width = FontByte(fontRecord, 2);
-  spacing = FontByte(fontRecord, 3);
-  const bool variableSource = EndsWith(fontName, "2");
-  machine::PrintLine(Cp437("Höhe der Buchstaben:") + machine::FormatInt(height));
-  machine::PrintLine((variableSource ? "Breite des Leerzeichens:" : "Breite der Buchstaben:") + machine::FormatInt(width));
-  machine::PrintLine("Platz zwischen den Buchstaben:" + machine::FormatInt(spacing));
+  state.fontRecord = LoadFont(state.fontName);
+  state.height = FontByte(state.fontRecord, 1);
+  state.width = FontByte(state.fontRecord, 2);
+  state.spacing = FontByte(state.fontRecord, 3);
+  const bool variableSource = EndsWith(state.fontName, "2");
+  machine::PrintLine(Cp437("Höhe der Buchstaben:") + machine::FormatInt(state.height));
+  machine::PrintLine((variableSource ? "Breite des Leerzeichens:" : "Breite der Buchstaben:") + machine::FormatInt(state.width));
+  machine::PrintLine("Platz zwischen den Buchstaben:" + machine::FormatInt(state.spacing));
 
-  const int newHeight = AskNumber(Cp437("neue Höhe: "), 3, 20, Kept(height, 1, kMaxFileRows, 3, 20));
+  const int newHeight = AskNumber(Cp437("neue Höhe: "), 3, 20, Kept(state.height, 1, kMaxFileRows, 3, 20));
   int newWidth = kByteColumns;
   int newSpacing = 1;  // a raw FNT file stands for spacing 1
-  if (!EndsWith(fileName, "FNT")) {
+  if (!EndsWith(state.fileName, "FNT")) {
     // A GL2 source's width is its space width, which only goes to the header.
     // A header cut short reads as -1, which no header byte can hold.
-    const int keptWidth = variableSource ? Kept(width, 0, 255, 2, 8) : Kept(width, 1, kByteColumns, 2, 8);
+    const int keptWidth = variableSource ? Kept(state.width, 0, 255, 2, 8) : Kept(state.width, 1, kByteColumns, 2, 8);
     newWidth = AskNumber("neue Breite: ", 2, 8, keptWidth);
-    newSpacing = AskNumber("neuer Platz: ", 0, 10, Kept(spacing, 0, 255, 0, 10));
+    newSpacing = AskNumber("neuer Platz: ", 0, 10, Kept(state.spacing, 0, 255, 0, 10));
   }
 
   machine::PrintLine();
@@ -121,16 +121,16 @@ void ActionConvert() {
   std::string output;
   // The questions and the header follow the same test: a name such as
   // X.FNT.GL1 is a GL1 file and must get the header it was asked for.
-  if (!EndsWith(fileName, "FNT")) {
+  if (!EndsWith(state.fileName, "FNT")) {
     output += static_cast<char>(newHeight);
     output += static_cast<char>(newWidth);
     output += static_cast<char>(newSpacing);
   }
-  output += CaptureGlyphs(variableSource, EndsWith(fileName, "2"), newHeight, newWidth);
+  output += CaptureGlyphs(variableSource, EndsWith(state.fileName, "2"), newHeight, newWidth);
 
   // Written whole through a temporary file, so a failed write keeps the old file.
-  if (!machine::WriteFileBytes(fileName, output)) ShowSaveFailure();
-  fontRecord.clear();
+  if (!machine::WriteFileBytes(state.fileName, output)) ShowSaveFailure();
+  state.fontRecord.clear();
 }
 
 }  // namespace ed

@@ -54,8 +54,8 @@ void ShowExistingFiles(const std::string& patterns) {
 // Shows the font on the editing screen and, when the user chose to save,
 // writes what the screen shows.
 void EditAndSave(int fontType, int cellWidth) {
-  if (EditFont(fontType, cellWidth, height, width, spacing, fontRecord) == 0) return;
-  if (!SaveFontFromScreen(fileName, cellWidth, height, width, spacing)) ShowSaveFailure();
+  if (EditFont(fontType, cellWidth, state.height, state.width, state.spacing, state.fontRecord) == 0) return;
+  if (!SaveFontFromScreen(state.fileName, cellWidth, state.height, state.width, state.spacing)) ShowSaveFailure();
 }
 
 }  // namespace
@@ -63,62 +63,62 @@ void EditAndSave(int fontType, int cellWidth) {
 void ActionNewFixed() {
   DrawTextFrame(10);
   ShowExistingFiles(allFontsPattern);
-  fileName = machine::LineInput(machine::Cp437(kNamePrompt));
-  if (fileName.empty()) return;
-  if (HasDot(fileName)) {
-    fileName = UpperCase(fileName);
+  state.fileName = machine::LineInput(machine::Cp437(kNamePrompt));
+  if (state.fileName.empty()) return;
+  if (HasDot(state.fileName)) {
+    state.fileName = UpperCase(state.fileName);
   } else {
-    answer = AskKey("Soll diese Schrift im Binärformat FNT gespeichert werden? (J/n)");
-    fileName += answer == "n" ? ".GL1" : ".FNT";
+    state.answer = AskKey("Soll diese Schrift im Binärformat FNT gespeichert werden? (J/n)");
+    state.fileName += state.answer == "n" ? ".GL1" : ".FNT";
   }
-  if (FileExists(fileName)) {
-    answer = AskKey("Soll die bereits existierende Datei überschrieben werden? (j/N)");
-    if (answer != "j") return;
+  if (FileExists(state.fileName)) {
+    state.answer = AskKey("Soll die bereits existierende Datei überschrieben werden? (j/N)");
+    if (state.answer != "j") return;
   }
-  height = AskNumber(machine::Cp437(kHeightPrompt), 3, 20, 16);
-  if (fileName.find(".FNT") != std::string::npos) {
-    width = 8;
-    spacing = 1;
+  state.height = AskNumber(machine::Cp437(kHeightPrompt), 3, 20, 16);
+  if (state.fileName.find(".FNT") != std::string::npos) {
+    state.width = 8;
+    state.spacing = 1;
   } else {
-    width = AskNumber(machine::Cp437(kWidthPrompt), 2, 8, 8);
-    spacing = AskNumber(machine::Cp437(kSpacingPrompt), 0, 10, 1);
+    state.width = AskNumber(machine::Cp437(kWidthPrompt), 2, 8, 8);
+    state.spacing = AskNumber(machine::Cp437(kSpacingPrompt), 0, 10, 1);
   }
-  fontRecord = BlankFontRecord(height, width, spacing);
-  EditAndSave(kFixed, width);
+  state.fontRecord = BlankFontRecord(state.height, state.width, state.spacing);
+  EditAndSave(kFixed, state.width);
 }
 
 void ActionNewVariable() {
   DrawTextFrame(10);
   ShowExistingFiles("*.GL2");
-  fileName = machine::LineInput(machine::Cp437(kNamePrompt));
-  if (fileName.empty()) return;
-  if (!HasDot(fileName)) fileName += ".GL2";
-  if (FileExists(fileName)) {
-    answer = AskKey("Soll diese Datei überschrieben werden? (j/N)");
-    if (answer != "j") return;
+  state.fileName = machine::LineInput(machine::Cp437(kNamePrompt));
+  if (state.fileName.empty()) return;
+  if (!HasDot(state.fileName)) state.fileName += ".GL2";
+  if (FileExists(state.fileName)) {
+    state.answer = AskKey("Soll diese Datei überschrieben werden? (j/N)");
+    if (state.answer != "j") return;
   }
-  height = AskNumber(machine::Cp437(kHeightPrompt), 3, 20, 16);
-  width = AskNumber(machine::Cp437(kSpaceWidthPrompt), 1, 20, 3);
-  spacing = AskNumber(machine::Cp437(kSpacingPrompt), 0, 10, 1);
-  fontRecord = BlankFontRecord(height, width, spacing);
+  state.height = AskNumber(machine::Cp437(kHeightPrompt), 3, 20, 16);
+  state.width = AskNumber(machine::Cp437(kSpaceWidthPrompt), 1, 20, 3);
+  state.spacing = AskNumber(machine::Cp437(kSpacingPrompt), 0, 10, 1);
+  state.fontRecord = BlankFontRecord(state.height, state.width, state.spacing);
   EditAndSave(kVariable, kVariableCellWidth);
 }
 
 void ActionEdit() {
-  fontName = PickFont(allFontsPattern);
-  if (fontName.empty()) return;
-  fileName = machine::LineInput(machine::Cp437("Neuer Dateiname oder Enter: "));
-  if (fileName.empty()) fileName = fontName;
-  if (!HasDot(fileName)) fileName += fontName.substr(fontName.size() < 4 ? 0 : fontName.size() - 4);
-  fontRecord = LoadFont(fontName);
-  height = FontByte(fontRecord, 1);
-  width = FontByte(fontRecord, 2);
-  spacing = FontByte(fontRecord, 3);
-  const bool variable = fontName.back() == '2';
+  state.fontName = PickFont(allFontsPattern);
+  if (state.fontName.empty()) return;
+  state.fileName = machine::LineInput(machine::Cp437("Neuer Dateiname oder Enter: "));
+  if (state.fileName.empty()) state.fileName = state.fontName;
+  if (!HasDot(state.fileName)) state.fileName += state.fontName.substr(state.fontName.size() < 4 ? 0 : state.fontName.size() - 4);
+  state.fontRecord = LoadFont(state.fontName);
+  state.height = FontByte(state.fontRecord, 1);
+  state.width = FontByte(state.fontRecord, 2);
+  state.spacing = FontByte(state.fontRecord, 3);
+  const bool variable = state.fontName.back() == '2';
   // Taller or wider cells would overlap on the editing screen; a damaged
   // header could give no rows at all.
-  const bool fits = height >= 1 && height <= kMaxHeight && spacing >= 0 &&
-                    (variable || (width >= 1 && width <= kMaxCellWidth));
+  const bool fits = state.height >= 1 && state.height <= kMaxHeight && state.spacing >= 0 &&
+                    (variable || (state.width >= 1 && state.width <= kMaxCellWidth));
   if (!fits) {
     ShowFailure(machine::Cp437(kDoesNotFit));
     return;
@@ -126,7 +126,7 @@ void ActionEdit() {
   if (variable) {
     EditAndSave(kVariable, kVariableCellWidth);
   } else {
-    EditAndSave(kFixed, width);
+    EditAndSave(kFixed, state.width);
   }
 }
 

@@ -11,11 +11,11 @@ namespace ed {
 
 void ActionDelete() {
   using machine::Cp437;
-  fontName = PickFont(allFontsPattern);
-  if (fontName.empty()) return;
-  answer = machine::LineInput(Cp437("Wollen Sie diese Schrift wirklich löschen? : "));
-  if (answer.empty() || (answer[0] != 'j' && answer[0] != 'J')) return;
-  if (!machine::DeleteFile(fontName)) ShowFailure(Cp437("Die Schrift konnte nicht gelöscht werden!"));
+  state.fontName = PickFont(allFontsPattern);
+  if (state.fontName.empty()) return;
+  state.answer = machine::LineInput(Cp437("Wollen Sie diese Schrift wirklich löschen? : "));
+  if (state.answer.empty() || (state.answer[0] != 'j' && state.answer[0] != 'J')) return;
+  if (!machine::DeleteFile(state.fontName)) ShowFailure(Cp437("Die Schrift konnte nicht gelöscht werden!"));
 }
 
 }  // namespace ed

@@ -166,11 +166,11 @@ void CopyGlyph(int source, int target, int height) {
 
 // The clipboard takes the glyph's 8 columns and the font's height.
 void TakeGlyph(int code, int height) {
-  glyphClipboard.assign(static_cast<size_t>(height), 0);
+  state.glyphClipboard.assign(static_cast<size_t>(height), 0);
   for (int r = 0; r < height; ++r) {
     const uint8_t* row = Pixel(CellX(code), CellY(code) + r);
     for (int c = 0; c < kCopyWidth; ++c) {
-      if (row[c] == kSetColour) glyphClipboard[static_cast<size_t>(r)] |= static_cast<uint8_t>(1u << c);
+      if (row[c] == kSetColour) state.glyphClipboard[static_cast<size_t>(r)] |= static_cast<uint8_t>(1u << c);
     }
   }
 }
@@ -179,7 +179,7 @@ void TakeGlyph(int code, int height) {
 // the clipboard does not reach stays clear.
 void PasteGlyph(int code, int cellWidth, int height) {
   for (int r = 0; r < height; ++r) {
-    const unsigned bits = static_cast<size_t>(r) < glyphClipboard.size() ? glyphClipboard[static_cast<size_t>(r)] : 0u;
+    const unsigned bits = static_cast<size_t>(r) < state.glyphClipboard.size() ? state.glyphClipboard[static_cast<size_t>(r)] : 0u;
     uint8_t* row = Pixel(CellX(code), CellY(code) + r);
     for (int c = 0; c < cellWidth; ++c) row[c] = (bits >> c) & 1 ? kSetColour : kClearColour;
   }
@@ -279,7 +279,7 @@ int EditFont(int fontType, int cellWidth, int height, int width, int spacing, co
     } else if (IsExtended(key, kF7)) {
       TakeGlyph(p.code, height);
     } else if (IsExtended(key, kF8)) {
-      if (!glyphClipboard.empty()) recorded(kNamePaste, {p.code}, [&] { PasteGlyph(p.code, cellWidth, height); });
+      if (!state.glyphClipboard.empty()) recorded(kNamePaste, {p.code}, [&] { PasteGlyph(p.code, cellWidth, height); });
     } else if (key.size() == 1 && key[0] != '\0') {
       editGlyph(static_cast<unsigned char>(key[0]));
     }

@@ -42,7 +42,7 @@ void PaintSquare(int c, int r, int colour) {
 }
 
 void DrawMarker(int r) {
-  int colour = (markedRows >> r) & 1 ? kMarkedColour : kUnmarkedColour;
+  int colour = (state.markedRows >> r) & 1 ? kMarkedColour : kUnmarkedColour;
   FillBox(190, SquareY(r), 195, SquareY(r) + 7, colour);
 }
 
@@ -152,7 +152,7 @@ void EditGlyph(int& code, int cellWidth, int height) {
     const int x = mouseX, y = mouseY;
     if (x >= 189 && x <= 196) {
       int r = std::clamp((y - 11) / 9, 0, kMarkerRows - 1);
-      markedRows ^= 1u << r;
+      state.markedRows ^= 1u << r;
       DrawMarker(r);
       MouseWaitRelease();  // one click flips the row once
     } else if (x >= 103 && x <= 179) {

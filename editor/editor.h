@@ -10,16 +10,22 @@ int RunEditor();
 
 namespace ed {
 
-// Editor state shared by all actions.
-extern std::string fontName;    // source font chosen in the font list
-extern std::string fileName;    // target file name typed by the user
-extern std::string fontRecord;
-extern int height, width, spacing;
-extern std::string key, answer;
-extern uint32_t markedRows;     // glyph editor's row markers, bit r = row r
-// The editing screen's glyph clipboard: one byte per glyph row, bit c =
-// column c; empty until a glyph is taken. It outlives each font.
-extern std::vector<uint8_t> glyphClipboard;
+// Editor state shared by all actions; each action assigns what it uses
+// before it reads it.
+struct EditorState {
+  std::string fontName;         // source font chosen in the font list
+  std::string fileName;         // target file name typed by the user
+  std::string fontRecord;       // the font being created, edited or converted
+  int height = 0, width = 0, spacing = 0;  // its header; a GL2 font's width is the space's
+  std::string key;              // the last key read in the menu
+  std::string answer;           // the last answer to a question
+  uint32_t markedRows = 0;      // glyph editor's row markers, bit r = row r
+  // The editing screen's glyph clipboard: one byte per glyph row, bit c =
+  // column c; empty until a glyph is taken. It outlives each font.
+  std::vector<uint8_t> glyphClipboard;
+};
+extern EditorState state;
+// A fresh state, and the mouse's memory of its buttons forgotten.
 void ResetEditorState();
 
 // Text helpers (start-up and menu).

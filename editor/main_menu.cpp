@@ -54,8 +54,8 @@ int RunEditor() {
   }
   for (;;) {
     DrawMenu();
-    ed::key = machine::KeyWait();
-    const std::string& key = ed::key;
+    ed::state.key = machine::KeyWait();
+    const std::string& key = ed::state.key;
     if (Is(key, '1', kF1)) {
       ed::ActionNewFixed();
     } else if (Is(key, '2', kF2)) {

@@ -4,23 +4,10 @@
 
 namespace ed {
 
-std::string fontName;
-std::string fileName;
-std::string fontRecord;
-int height = 0, width = 0, spacing = 0;
-std::string key, answer;
-uint32_t markedRows = 0;
-std::vector<uint8_t> glyphClipboard;
+EditorState state;
 
 void ResetEditorState() {
-  fontName.clear();
-  fileName.clear();
-  fontRecord.clear();
-  height = width = spacing = 0;
-  key.clear();
-  answer.clear();
-  markedRows = 0;
-  glyphClipboard.clear();
+  state = EditorState{};
   ResetEditorMouse();
 }
 

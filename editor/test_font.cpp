@@ -18,26 +18,26 @@ constexpr int kLabelColour = 15, kBandColour = 28, kTextColour = 0;
 }  // namespace
 
 void ActionTest() {
-  fontName = PickFont(allFontsPattern);
-  if (fontName.empty()) return;
-  fontRecord = LoadFont(fontName);
+  state.fontName = PickFont(allFontsPattern);
+  if (state.fontName.empty()) return;
+  state.fontRecord = LoadFont(state.fontName);
   SetScreen(13);
   ClearScreen(0);
   PrintAt(9, 8, "Bitte einen Text eingeben:", kLabelColour);
-  PrintAt(17, 15, fontName, kLabelColour);
+  PrintAt(17, 15, state.fontName, kLabelColour);
 
-  const bool variable = fontName.back() == '2';
+  const bool variable = state.fontName.back() == '2';
   std::string sampleText = "AaBbCcXxYyZz 123";
   for (;;) {
     FillBox(0, 80, 319, 120, kBandColour);
     if (variable) {
-      DrawTextProp(10, 90, kTextColour, sampleText, fontRecord);
+      DrawTextProp(10, 90, kTextColour, sampleText, state.fontRecord);
     } else {
-      DrawText(10, 90, kTextColour, sampleText, fontRecord);
+      DrawText(10, 90, kTextColour, sampleText, state.fontRecord);
     }
-    answer = machine::KeyWait();
-    if (answer.size() != 1) continue;  // extended keys change nothing
-    const char key = answer[0];
+    state.answer = machine::KeyWait();
+    if (state.answer.size() != 1) continue;  // extended keys change nothing
+    const char key = state.answer[0];
     if (key == kEsc) return;
     if (key == kBackspace) {
       if (!sampleText.empty()) sampleText.pop_back();

@@ -134,7 +134,7 @@ TEST_F(EditGlyphTest, MarkedRowsOutliveTheGlyph) {
   EXPECT_EQ(m.At(190, 29), 104);  // row 2: flipped twice
   EXPECT_EQ(n.At(190, 11), 9);    // still marked for the next glyph
   EXPECT_EQ(n.At(190, 20), 104);
-  EXPECT_EQ(ed::markedRows, (1u << 19) | 1u);
+  EXPECT_EQ(ed::state.markedRows, (1u << 19) | 1u);
 }
 
 // The cursor keys move the whole glyph by one pixel; at the cell's edges the
