@@ -33,7 +33,7 @@ void ResetInputState() {
   mousePresent = 0;
   mouseX = 0;
   mouseY = 0;
-  lastButtonMask = 0;
+  ForgetMouseButtons();
   lastEventTime = 0.0f;
   lastEventButtons = 0;
   lastEventX = 0;
@@ -56,8 +56,7 @@ int MouseStatus() {
   if (mousePresent == 0) return 0;
   int mode = machine::GetVideoMode() & 0xFF;
   int buttons = 0, cx = 0, dx = 0;
-  machine::MouseGetStatus(buttons, cx, dx);
-  lastButtonMask = buttons;
+  ReadMouseDriver(buttons, cx, dx);
   switch (mode) {
     case 0:
     case 1:  // 40-column text: row, column
@@ -84,14 +83,23 @@ int MouseStatus() {
   return buttons;
 }
 
-void MouseWaitRelease() {
-  if (mousePresent == 0) return;
-  // No poll before the first test: the caller has just read the buttons.
+void ReadMouseDriver(int& buttons, int& cx, int& dx) {
+  machine::MouseGetStatus(buttons, cx, dx);
+  lastButtonMask = buttons;
+}
+
+void WaitForButtonRelease() {
   while (lastButtonMask > 0) {
     int buttons = 0, cx = 0, dx = 0;
-    machine::MouseGetStatus(buttons, cx, dx);
-    lastButtonMask = buttons;
+    ReadMouseDriver(buttons, cx, dx);
   }
+}
+
+void ForgetMouseButtons() { lastButtonMask = 0; }
+
+void MouseWaitRelease() {
+  if (mousePresent == 0) return;
+  WaitForButtonRelease();
 }
 
 void WaitInput(std::string& key, int& buttons, int& repeat) {

@@ -7,11 +7,7 @@
 
 namespace ed {
 
-namespace {
-int lastButtonMask = 0;  // from the driver's most recent status reply
-}
-
-void ResetEditorMouse() { lastButtonMask = 0; }
+void ResetEditorMouse() { ForgetMouseButtons(); }
 
 void MouseShow() { machine::MouseShowPointer(); }
 
@@ -19,20 +15,12 @@ void MouseHide() { machine::MouseHidePointer(); }
 
 int MouseStatus() {
   int buttons = 0, cx = 0, dx = 0;
-  machine::MouseGetStatus(buttons, cx, dx);
-  lastButtonMask = buttons;
+  ReadMouseDriver(buttons, cx, dx);
   mouseX = cx / 2;
   mouseY = dx;
   return buttons;
 }
 
-void MouseWaitRelease() {
-  // No poll before the first test: the caller has just read the buttons.
-  while (lastButtonMask > 0) {
-    int buttons = 0, cx = 0, dx = 0;
-    machine::MouseGetStatus(buttons, cx, dx);
-    lastButtonMask = buttons;
-  }
-}
+void MouseWaitRelease() { WaitForButtonRelease(); }
 
 }  // namespace ed
