@@ -22,7 +22,7 @@ jobs=${GLYPHRA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 # Building and running the programs.
 run_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libpng-dev
+  libsdl2-dev libpng-dev libfreetype-dev
 )
 # The test suite (./kit.sh check): test frameworks, the X server and tools
 # the window tests drive, the peer tools and fonts the converter is checked
@@ -32,6 +32,7 @@ check_packages=(
   python3 imagemagick tmux
   xvfb xauth xdotool x11-xkb-utils
   console-setup-linux fonts-terminus xfonts-base kbd xfonts-utils pcf2bdf
+  fonts-dejavu-core fonts-liberation unifont unifont-bin fontforge
   desktop-file-utils file dpkg-dev lintian
 )
 # The sanitized build and the fuzzers (./kit.sh test): clang and its runtime.

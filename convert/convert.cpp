@@ -1,7 +1,10 @@
 // Dispatch by file type, and the conversion from file to file.
 #include "convert/convert.h"
 
+#include <string_view>
+
 #include "convert/file_io.h"
+#include "convert/freetype_font.h"
 #include "convert/kit_formats.h"
 #include "convert/png_sheet.h"
 #include "convert/psf_format.h"
@@ -36,7 +39,10 @@ std::optional<Format> FormatOf(const fs::path& file) {
   const std::string ext = Lower(name.extension().string());
   if (ext == ".psf" || ext == ".psfu") return Format::Psf;
   if (ext == ".bdf") return Format::Bdf;
+  if (ext == ".pcf") return Format::Pcf;
   if (packed) return std::nullopt;
+  if (ext == ".otb") return Format::Otb;
+  if (ext == ".ttf" || ext == ".otf") return Format::Outline;
   if (ext == ".fnt") return Format::Fnt;
   if (ext == ".gl1") return Format::Gl1;
   if (ext == ".gl2") return Format::Gl2;
@@ -44,7 +50,11 @@ std::optional<Format> FormatOf(const fs::path& file) {
   return std::nullopt;
 }
 
-SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name) {
+bool CanWrite(Format format) { return format != Format::Pcf && format != Format::Outline && format != Format::Otb; }
+
+bool TakesSize(Format format) { return format == Format::Outline || format == Format::Otb; }
+
+SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name, std::optional<int> pixelSize) {
   switch (format) {
     case Format::Fnt:
       return ReadFnt(bytes, name);
@@ -59,6 +69,10 @@ SourceFont ReadFont(Format format, const std::string& bytes, const std::string& 
       return ReadBdf(IsGzipData(bytes) ? Gunzip(bytes, name) : bytes, name);
     case Format::Png:
       return ReadPngSheet(bytes, name);
+    case Format::Pcf:
+    case Format::Otb:
+    case Format::Outline:
+      return ReadFreeTypeFont(IsGzipData(bytes) ? Gunzip(bytes, name) : bytes, name, pixelSize);
   }
   throw ConvertError("Unbekannter Schrifttyp.");
 }
@@ -77,17 +91,39 @@ std::string WriteFont(Format format, const GlyphSet& set, const ConvertOptions& 
       return WriteBdf(set, family, options.bdfEncoding);
     case Format::Png:
       return WritePngSheet(set);
+    case Format::Pcf:
+    case Format::Otb:
+    case Format::Outline:
+      break;
   }
   throw ConvertError("Unbekannter Schrifttyp.");
 }
 
+std::optional<Format> FormatOfContent(const std::string& packed) {
+  const std::string bytes = IsGzipData(packed) ? Gunzip(packed, "»-«") : packed;
+  auto starts = [&](std::string_view magic) { return bytes.compare(0, magic.size(), magic) == 0; };
+  if (IsPsf(bytes)) return Format::Psf;
+  if (starts("STARTFONT")) return Format::Bdf;
+  if (starts("\x89PNG\r\n\x1a\n")) return Format::Png;
+  if (starts("\x01" "fcp")) return Format::Pcf;
+  if (starts(std::string_view("\0\1\0\0", 4)) || starts("OTTO") || starts("true")) return Format::Outline;
+  return std::nullopt;
+}
+
 std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& target, const ConvertOptions& options) {
-  const std::optional<Format> from = FormatOf(source), to = FormatOf(target);
-  if (!from) throw ConvertError("Der Typ der Quelle »" + source.string() + "« ist an der Endung nicht zu erkennen.");
+  const bool fromInput = source == "-", toOutput = target == "-";
+  const std::string bytes = fromInput ? ReadStandardInput() : ReadInputFile(source);
+  const std::optional<Format> from = options.from ? options.from : fromInput ? FormatOfContent(bytes) : FormatOf(source);
+  const std::optional<Format> to = options.to ? options.to : FormatOf(target);
+  if (!from) {
+    throw ConvertError(fromInput ? "Der Typ der Standardeingabe ist nicht zu erkennen; --from sagt ihn (etwa --from gl1)."
+                                 : "Der Typ der Quelle »" + source.string() + "« ist an der Endung nicht zu erkennen.");
+  }
   if (!to) throw ConvertError("Der Typ des Ziels »" + target.string() + "« ist an der Endung nicht zu erkennen.");
+  if (!CanWrite(*to)) throw ConvertError("In den Typ des Ziels »" + target.string() + "« schreibt glyphra-convert nicht.");
   const std::string name = "»" + source.string() + "«";
   std::vector<std::string> notices;
-  const SourceFont font = ReadFont(*from, ReadInputFile(source), name);
+  const SourceFont font = ReadFont(*from, bytes, name, options.pixelSize);
   const bool kitTarget = *to == Format::Fnt || *to == Format::Gl1 || *to == Format::Gl2;
   FitRules rules;
   rules.cropInk = options.crop;
@@ -100,7 +136,12 @@ std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& tar
   }
   if (options.spacing) set.spacing = *options.spacing;
   if (options.spaceWidth) set.spaceWidth = *options.spaceWidth;
-  WriteOutputFile(target, WriteFont(*to, set, options, Family(target)));
+  const std::string written = WriteFont(*to, set, options, toOutput ? "Glyphra" : Family(target));
+  if (toOutput) {
+    WriteStandardOutput(written);
+  } else {
+    WriteOutputFile(target, written);
+  }
   return notices;
 }
 

@@ -11,7 +11,12 @@
 
 namespace convert {
 
-enum class Format { Fnt, Gl1, Gl2, Psf, Bdf, Png };
+enum class Format {
+  Fnt, Gl1, Gl2, Psf, Bdf, Png,
+  Pcf,      // read only, through FreeType
+  Otb,      // OpenType bitmap font
+  Outline,  // TrueType or OpenType outlines: read only, at --size pixels
+};
 
 struct ConvertOptions {
   bool crop = false;                          // allow lossy steps
@@ -19,17 +24,28 @@ struct ConvertOptions {
   BdfEncoding bdfEncoding = BdfEncoding::Unicode;
   std::optional<int> spacing;                 // header values the target gets
   std::optional<int> spaceWidth;
+  std::optional<int> pixelSize;               // --size: an outline font's pixel size, a bitmap strike
+  std::optional<Format> from, to;             // the types, when not by the names' extensions
 };
 
-// By extension, in any letter case: .fnt .gl1 .gl2 .psf .psfu .bdf .png, and
-// .psf.gz .psfu.gz .bdf.gz for gzip-compressed fonts.
+// By extension, in any letter case: .fnt .gl1 .gl2 .psf .psfu .bdf .png .pcf
+// .otb .ttf .otf, and .psf.gz .psfu.gz .bdf.gz .pcf.gz for gzip-compressed fonts.
 std::optional<Format> FormatOf(const std::filesystem::path& file);
+bool CanWrite(Format format);
+// Whether --size means something for a source of this type.
+bool TakesSize(Format format);
 
-SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name);
+SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name,
+                    std::optional<int> pixelSize = std::nullopt);
 // `family` names the font inside a BDF file.
 std::string WriteFont(Format format, const GlyphSet& set, const ConvertOptions& options, const std::string& family);
 
+// The type of a font by its first bytes (a gzip file unpacked first), for
+// standard input; none for the kit's own files, which have no signature.
+std::optional<Format> FormatOfContent(const std::string& bytes);
+
 // The whole conversion; returns the notices for the user, throws ConvertError.
+// A source or target "-" is standard input or output.
 std::vector<std::string> ConvertFile(const std::filesystem::path& source, const std::filesystem::path& target,
                                      const ConvertOptions& options);
 

@@ -110,6 +110,32 @@ std::string ReadInputFile(const fs::path& file) {
   return IsGzipName(file) ? Gunzip(bytes, Quoted(file)) : bytes;
 }
 
+std::string ReadStandardInput() {
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw ConvertError("Die Standardeingabe lässt sich nicht lesen: " + Reason(errno) + ".");
+    if (n == 0) break;
+    bytes.append(buffer, size_t(n));
+    if (bytes.size() > kMaxFileBytes) {
+      throw ConvertError("Die Standardeingabe ist größer als 16 MiB; so große Schriften gibt es nicht.");
+    }
+  }
+  return bytes;
+}
+
+void WriteStandardOutput(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) throw ConvertError("Die Standardausgabe lässt sich nicht schreiben: " + Reason(errno) + ".");
+    done += size_t(n);
+  }
+}
+
 void WriteOutputFile(const fs::path& file, const std::string& bytes) {
   const std::string data = IsGzipName(file) ? Gzip(bytes) : bytes;
   const int error = files::WriteFileAtomically(file, data);

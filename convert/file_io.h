@@ -16,6 +16,10 @@ bool IsGzipName(const std::filesystem::path& file);
 std::string ReadInputFile(const std::filesystem::path& file);
 void WriteOutputFile(const std::filesystem::path& file, const std::string& bytes);
 
+// Standard input and output, as the source or target "-".
+std::string ReadStandardInput();
+void WriteStandardOutput(const std::string& bytes);
+
 // gzip in memory (used by the two functions above; the tests use them too).
 std::string Gunzip(const std::string& packed, const std::string& name);
 std::string Gzip(const std::string& bytes);

@@ -144,7 +144,7 @@ GlyphSet FitToKit(const SourceFont& font, const FitRules& rules, std::vector<std
       missing.push_back(code);
     }
   }
-  int droppedGlyphs = 0;
+  size_t droppedGlyphs = font.unplacedGlyphs;
   for (size_t g = 0; g < font.glyphs.size(); ++g) {
     if (!used[g] && HasInk(font.glyphs[g])) ++droppedGlyphs;
   }

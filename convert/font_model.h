@@ -47,6 +47,7 @@ struct SourceFont {
   bool unicodeMapped = false;      // glyphs are found by code point, not by position
   std::optional<int> ascent;       // cell rows above the baseline, where the file says
   int originColumn = 0;            // the cell column of a glyph's pen position
+  size_t unplacedGlyphs = 0;       // glyphs the reader left out as they have no kit code
   std::vector<SourceGlyph> glyphs;
   FontHints hints;
 };

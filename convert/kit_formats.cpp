@@ -35,9 +35,24 @@ std::string Rows(const GlyphSet& set, bool bit0Leftmost) {
   return out;
 }
 
+// A Windows bitmap font (.fnt of Windows 2 or 3): version 0x0200 or 0x0300,
+// then the file's size.
+bool IsWindowsFnt(const std::string& bytes) {
+  if (bytes.size() < 118) return false;
+  auto byte = [&](size_t at) { return uint32_t(static_cast<unsigned char>(bytes[at])); };
+  const uint32_t version = byte(0) | byte(1) << 8, size = byte(2) | byte(3) << 8 | byte(4) << 16 | byte(5) << 24;
+  return (version == 0x0200 || version == 0x0300) && size == bytes.size();
+}
+
 }  // namespace
 
 SourceFont ReadFnt(const std::string& bytes, const std::string& name) {
+  const bool windowsFon = bytes.compare(0, 2, "MZ") == 0 && bytes.size() % kGlyphs != 0;
+  if (IsWindowsFnt(bytes) || windowsFon) {
+    throw ConvertError("Die Datei " + name + " ist eine Bitmap-Schrift von Windows (" +
+                       (windowsFon ? "FON" : "FNT") +
+                       "), keine FNT-Datei des Kits (256 Glyphen ohne Kopf); diesen Typ liest glyphra-convert nicht.");
+  }
   if (bytes.empty() || bytes.size() % kGlyphs != 0) {
     throw ConvertError("Die Datei " + name + " hat " + std::to_string(bytes.size()) +
                        " Bytes; eine FNT-Datei hat 256 Glyphen zu je Höhe Bytes.");

@@ -37,7 +37,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.action = CommandLine::Action::Version;
       return line;
     }
-    const bool takesValue = option == "--spacing" || option == "--space-width";
+    const bool takesValue = option == "--spacing" || option == "--space-width" || option == "--size" ||
+                            option == "--from" || option == "--to";
     if (!takesValue && equals != std::string::npos) {
       line.error = "Die Option " + option + " nimmt keinen Wert.";
       return line;
@@ -58,7 +59,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.error = "Die Option " + option + " braucht eine Zahl.";
         return line;
       }
+      if (option == "--from" || option == "--to") {
+        const std::optional<Format> format = FormatOf("x." + value);
+        if (!format) {
+          line.error = "Die Option " + option + " braucht einen Typ wie fnt, gl1, psf oder bdf, nicht »" + value + "«.";
+          return line;
+        }
+        (option == "--from" ? line.options.from : line.options.to) = format;
+        continue;
+      }
       int number = 0;
+      if (option == "--size" && (!ParseByte(value, number) || number == 0)) {
+        line.error = "Die Option --size braucht eine Pixelgröße von 1 bis 255, nicht »" + value + "«.";
+        return line;
+      }
+      if (option == "--size") {
+        line.options.pixelSize = number;
+        continue;
+      }
       if (!ParseByte(value, number)) {
         line.error = "Die Option " + option + " braucht eine Zahl von 0 bis 255, nicht »" + value + "«.";
         return line;
@@ -76,13 +94,36 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   line.source = names[0];
   line.target = names[1];
-  for (const std::string* name : {&line.source, &line.target}) {
-    if (!FormatOf(*name)) {
-      line.error = "Der Typ von »" + *name +
-                   "« ist an der Endung nicht zu erkennen (.fnt, .gl1, .gl2, .psf, .psfu, .bdf, .png, "
-                   ".psf.gz, .psfu.gz, .bdf.gz).";
-      return line;
-    }
+  if (!line.options.from && line.source != "-") line.options.from = FormatOf(line.source);
+  if (!line.options.to) line.options.to = FormatOf(line.target);
+  if (!line.options.to || (!line.options.from && line.source != "-")) {
+    const std::string& name = line.options.to ? line.source : line.target;
+    line.error = name == "-" ? "Für - als Ziel sagt --to den Typ (etwa --to psf)."
+                             : "Der Typ von »" + name +
+                                   "« ist an der Endung nicht zu erkennen (.fnt, .gl1, .gl2, .psf, .psfu, .bdf, .png, "
+                                   ".pcf, .otb, .ttf, .otf, .psf.gz, .psfu.gz, .bdf.gz, .pcf.gz).";
+    return line;
+  }
+  if (!CanWrite(*line.options.to)) {
+    line.error = "In diesen Typ schreibt glyphra-convert nicht: »" + line.target + "«.";
+    return line;
+  }
+  // Options that would be ignored are refused.
+  if (line.options.psf1 && *line.options.to != Format::Psf) {
+    line.error = "--psf1 gilt nur für ein PSF-Ziel.";
+    return line;
+  }
+  if (line.options.bdfEncoding == BdfEncoding::Cp437 && *line.options.to != Format::Bdf) {
+    line.error = "--cp437 gilt nur für ein BDF-Ziel.";
+    return line;
+  }
+  if ((line.options.spacing || line.options.spaceWidth) && (*line.options.to == Format::Fnt || *line.options.to == Format::Psf)) {
+    line.error = "FNT- und PSF-Dateien halten weder --spacing noch --space-width.";
+    return line;
+  }
+  if (line.options.pixelSize && line.options.from && !TakesSize(*line.options.from)) {
+    line.error = "--size gilt nur für eine Umrissschrift (.ttf, .otf) oder eine OpenType-Bitmapschrift (.otb) als Quelle.";
+    return line;
   }
   line.action = CommandLine::Action::Convert;
   return line;
@@ -91,27 +132,32 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string HelpText() {
   return "Aufruf: glyphra-convert [OPTIONEN] QUELLE ZIEL\n"
          "\n"
-         "Wandelt eine Bitmap-Schrift mit 256 Glyphen (Codepage 437) in einen anderen\n"
-         "Dateityp um. Der Typ folgt aus der Endung des Namens:\n"
+         "Wandelt eine Schrift in einen anderen Dateityp um; die Schriften des Kits\n"
+         "haben 256 Glyphen (Codepage 437). Der Typ folgt aus der Endung des Namens:\n"
          "  .fnt          FNT: 256 Glyphen, 8 Pixel breit, ohne Kopf\n"
          "  .gl1          GL1: feste Breite; Kopf mit Höhe, Breite und Platz\n"
          "  .gl2          GL2: variable Breite, jede Glyphe so breit wie ihre Pixel\n"
          "  .psf, .psfu   Schrift der Linux-Konsole (PSF 2, mit --psf1 PSF 1), mit einer\n"
          "                Unicode-Tabelle für die Codepage 437\n"
          "  .bdf          X11-Schrift (Kodierung Unicode, mit --cp437 die Codepage 437)\n"
+         "  .pcf          übersetzte X11-Schrift (nur als Quelle)\n"
          "  .png          Bild der 256 Glyphen in 16 x 16 Zellen, schwarz auf weiß\n"
-         "  .psf.gz, .psfu.gz, .bdf.gz   mit gzip gepackt\n"
-         "Schriften mit Unicode-Tabelle oder Unicode-Kodierung werden über die\n"
-         "Codepage 437 gelesen.\n"
+         "  .ttf, .otf    Umrissschrift, in --size Pixeln gezeichnet (nur als Quelle)\n"
+         "  .psf.gz, .psfu.gz, .bdf.gz, .pcf.gz   mit gzip gepackt\n"
+         "Schriften mit Unicode-Tabelle oder einem Zeichensatz von X11 werden über\n"
+         "die Codepage 437 gelesen. - als QUELLE liest die Standardeingabe, als ZIEL\n"
+         "schreibt es in die Standardausgabe (den Typ sagt dann --to).\n"
          "\n"
          "Optionen:\n"
-         "  --crop             verlustbehaftete Schritte erlauben: Glyphen breiter als 8\n"
-         "                     oder höher als 32 Pixel beschneiden, Glyphen ohne Platz\n"
-         "                     unter den 256 Codes weglassen (sonst: Abbruch)\n"
+         "  --crop             Pixel abschneiden erlauben: Glyphen breiter als 8 oder\n"
+         "                     höher als 32 (für das Kit 31) Pixel beschneiden (sonst:\n"
+         "                     Abbruch)\n"
+         "  --size=N           Pixelgröße einer Umrissschrift (1 bis 255)\n"
          "  --spacing=N        Platz zwischen den Buchstaben im Ziel (0 bis 255)\n"
          "  --space-width=N    Breite des Leerzeichens im Ziel, für GL2 (0 bis 255)\n"
          "  --psf1             PSF in Version 1 schreiben\n"
          "  --cp437            BDF mit den Codes der Codepage 437 statt Unicode schreiben\n"
+         "  --from=TYP, --to=TYP   der Typ der Quelle, des Ziels (etwa gl1, psf.gz)\n"
          "  -h, --help         diese Hilfe zeigen\n"
          "  --version          die Version zeigen\n"
          "\n"

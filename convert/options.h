@@ -10,7 +10,7 @@ namespace convert {
 struct CommandLine {
   enum class Action { Convert, Help, Version, Usage } action = Action::Usage;
   ConvertOptions options;
-  std::string source, target;
+  std::string source, target;      // "-": standard input, standard output
   std::string error;  // why the line is not understood (Action::Usage)
 };
 

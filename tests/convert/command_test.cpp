@@ -43,6 +43,15 @@ TEST_F(CommandTest, UsageErrorsExitWith2) {
       {"KRAX16.FNT b.txt", 2, "Der Typ von »b.txt« ist an der Endung nicht zu erkennen"},
       {"KRAX16.FNT b.fnt.gz", 2, "b.fnt.gz"},
       {"missing.fnt b.gl1", 1, "Die Quelle »missing.fnt« lässt sich nicht lesen: nicht gefunden."},
+      // Options the target or the source would ignore.
+      {"--psf1 KRAX16.FNT b.bdf", 2, "--psf1 gilt nur für ein PSF-Ziel."},
+      {"--cp437 KRAX16.FNT b.psf", 2, "--cp437 gilt nur für ein BDF-Ziel."},
+      {"--spacing 2 KRAX16.FNT b.psf", 2, "FNT- und PSF-Dateien halten weder --spacing noch --space-width."},
+      {"--size 16 KRAX16.FNT b.gl1", 2, "--size gilt nur für eine Umrissschrift"},
+      {"--size 0 a.ttf b.gl1", 2, "eine Pixelgröße von 1 bis 255, nicht »0«"},
+      {"--to txt KRAX16.FNT -", 2, "braucht einen Typ wie fnt"},
+      {"KRAX16.FNT -", 2, "Für - als Ziel sagt --to den Typ"},
+      {"KRAX16.FNT b.ttf", 2, "In diesen Typ schreibt glyphra-convert nicht: »b.ttf«."},
   };
   for (const Case& c : cases) {
     const Result result = Convert(c.args);
@@ -50,6 +59,38 @@ TEST_F(CommandTest, UsageErrorsExitWith2) {
     EXPECT_NE(result.output.find(c.output), std::string::npos) << c.args << "\n" << result.output;
   }
   EXPECT_EQ(Names(), std::vector<std::string>{"KRAX16.FNT"});
+}
+
+// "-" is standard input and output: the type of a signed file is found from
+// its content, a kit file's (which has none) and the output's from --from, --to.
+TEST_F(CommandTest, StandardInputAndOutput) {
+  const Result psf = Convert("--to psf KRAX16.FNT - > out.psf");
+  ASSERT_EQ(psf.exitCode, 0) << psf.output;
+  const Result back = Convert("- back.fnt < out.psf");
+  ASSERT_EQ(back.exitCode, 0) << back.output;
+  EXPECT_TRUE(ReadFile(dir_ / "back.fnt") == ReadFile(dir_ / "KRAX16.FNT"));
+  const Result piped = Convert("--to bdf.gz KRAX16.FNT - | " + Quote(kConverter) + " --to gl1 - - > piped.gl1");
+  ASSERT_EQ(piped.exitCode, 0) << piped.output;
+  EXPECT_EQ(ReadFile(dir_ / "piped.gl1").substr(3), ReadFile(dir_ / "KRAX16.FNT"));
+  const Result unknown = Convert("- b.gl1 < KRAX16.FNT");
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_NE(unknown.output.find("--from sagt ihn"), std::string::npos) << unknown.output;
+  const Result given = Convert("--from fnt - b.gl1 < KRAX16.FNT");
+  EXPECT_EQ(given.exitCode, 0) << given.output;
+}
+
+// A Windows bitmap font named .fnt is not the kit's FNT: one line says what it is.
+TEST_F(CommandTest, AWindowsFntIsNamed) {
+  std::string windows(600, '\0');
+  windows[0] = 0x00;
+  windows[1] = 0x03;  // version 3.0
+  windows[2] = char(600 & 0xff);
+  windows[3] = char(600 >> 8);
+  WriteFile(dir_ / "SYSTEM.FNT", windows);
+  const Result result = Convert("SYSTEM.FNT b.gl1");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.output.find("ist eine Bitmap-Schrift von Windows (FNT), keine FNT-Datei des Kits"), std::string::npos)
+      << result.output;
 }
 
 TEST_F(CommandTest, OptionsSetTheHeaderAndNamesMayLookLikeOptions) {

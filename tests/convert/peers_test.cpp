@@ -1,5 +1,6 @@
 // Our files against Debian's own font tools, and Debian's fonts through the
-// kit and back. The tools are part of the set-up; a missing one is a failure.
+// kit and back. A test whose tool or font is missing is skipped with a line
+// naming the Debian package (./kit.sh check installs them all).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -17,7 +18,9 @@ const char* const kConsoleFonts = "/usr/share/consolefonts";
 const char* const kX11Fonts = "/usr/share/fonts/X11/misc";
 
 #define REQUIRE_TOOL(tool, package) \
-  ASSERT_TRUE(HaveTool(tool)) << tool << " is missing: install the Debian package " << package
+  if (!HaveTool(tool)) GTEST_SKIP() << tool << " is missing: install the Debian package " << package
+#define REQUIRE_FILE(file, package) \
+  if (!fs::exists(file)) GTEST_SKIP() << file << " is missing: install the Debian package " << package
 
 Result Convert(const std::string& args) { return RunCommand(Quote(kConverter) + " " + args); }
 
@@ -200,6 +203,10 @@ TEST(DebianFontsTest, X11FontsIntoTheKitAndBack) {
     const auto glyphs = BdfGlyphs(ReadFile(original), height);
     const std::string gl1 = ReadFile(kit);
     ASSERT_EQ(static_cast<unsigned char>(gl1[0]), height) << name;
+    // The PCF file itself, through FreeType, gives the same font.
+    const fs::path fromPcf = dir / "pcf.gl1";
+    ASSERT_EQ(Convert(Quote(pcf) + " " + Quote(fromPcf)).exitCode, 0) << name;
+    EXPECT_TRUE(ReadFile(fromPcf) == gl1) << name;
     int compared = 0;
     for (int code = 0; code < 256; ++code) {
       const auto found = glyphs.find(long(convert::KitCodePoint(code)));
@@ -213,9 +220,11 @@ TEST(DebianFontsTest, X11FontsIntoTheKitAndBack) {
     ASSERT_EQ(Convert(Quote(kit) + " " + Quote(ours)).exitCode, 0) << name;
     // The baseline stays where the source has it, read from the BDF file or found from the kit's glyphs.
     const std::string source = ReadFile(original);
-    const fs::path direct = dir / "direct.bdf";
+    const fs::path direct = dir / "direct.bdf", directPcf = dir / "direct-pcf.bdf";
     ASSERT_EQ(Convert(Quote(original) + " " + Quote(direct)).exitCode, 0) << name;
-    for (const std::string& written : {ReadFile(direct), RunCommand("gzip -dc " + Quote(ours)).output}) {
+    ASSERT_EQ(Convert(Quote(pcf) + " " + Quote(directPcf)).exitCode, 0) << name;
+    for (const std::string& written :
+         {ReadFile(direct), ReadFile(directPcf), RunCommand("gzip -dc " + Quote(ours)).output}) {
       for (const char* key : {"FONT_ASCENT", "FONT_DESCENT"}) {
         EXPECT_EQ(BdfNumber(written, key), BdfNumber(source, key)) << name << " " << key;
       }
@@ -256,6 +265,9 @@ TEST(DebianFontsTest, X11CharacterSetsComeInByTheirCharacters) {
       const Result converted = Convert(Quote(bdf) + " " + Quote(kit));
       ASSERT_EQ(converted.exitCode, 0) << what << ": " << converted.output;
       EXPECT_NE(converted.output.find("keinen Platz in der Codepage 437"), std::string::npos) << what << converted.output;
+      const fs::path direct = dir / "direct.gl1";
+      ASSERT_EQ(Convert(Quote(pcf) + " " + Quote(direct)).exitCode, 0) << what;
+      EXPECT_TRUE(ReadFile(direct) == ReadFile(kit)) << what << ": the PCF file read through FreeType differs";
     }
     int height = 0;
     const auto glyphs = BdfGlyphs(ReadFile(bdf), height);
@@ -276,4 +288,48 @@ TEST(DebianFontsTest, X11CharacterSetsComeInByTheirCharacters) {
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.output.find("Der Zeichensatz GLYPHRA-NONE der Schrift"), std::string::npos) << refused.output;
   EXPECT_EQ(std::count(refused.output.begin(), refused.output.end(), '\n'), 1) << refused.output;
+}
+
+// Outline fonts of Debian drawn at a pixel size: a fixed-width one into GL1,
+// a proportional one into GL2, each on its baseline.
+TEST(DebianFontsTest, OutlineFontsAtAPixelSize) {
+  const fs::path dir = TempDir("outline");
+  const fs::path mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+  const fs::path sans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+  REQUIRE_FILE(mono, "fonts-dejavu-core");
+  REQUIRE_FILE(sans, "fonts-liberation");
+  const Result noSize = Convert(Quote(mono) + " " + Quote(dir / "m.gl1"));
+  EXPECT_EQ(noSize.exitCode, 1);
+  EXPECT_NE(noSize.output.find("ist eine Umrissschrift; --size N"), std::string::npos) << noSize.output;
+
+  const Result fixed = Convert("--size 12 " + Quote(mono) + " " + Quote(dir / "m.gl1"));
+  ASSERT_EQ(fixed.exitCode, 0) << fixed.output;
+  const std::string gl1 = ReadFile(dir / "m.gl1");
+  const int height = static_cast<unsigned char>(gl1[0]);
+  EXPECT_GE(height, 12);
+  EXPECT_LE(height, 16);
+  EXPECT_EQ(gl1[1], 8);
+  auto row = [](const std::string& font, int code, int r) {
+    return uint8_t(font[3 + size_t(code) * static_cast<unsigned char>(font[0]) + r]);
+  };
+  // H, E and 8 end on the same row, the baseline the BDF file names; g goes below it.
+  ASSERT_EQ(Convert(Quote(dir / "m.gl1") + " " + Quote(dir / "m.bdf")).exitCode, 0);
+  const int ascent = BdfNumber(ReadFile(dir / "m.bdf"), "FONT_ASCENT");
+  for (int code : {'H', 'E', '8'}) {
+    EXPECT_NE(row(gl1, code, ascent - 1), 0) << char(code);
+    for (int r = ascent; r < height; ++r) EXPECT_EQ(row(gl1, code, r), 0) << char(code) << " row " << r;
+  }
+  EXPECT_NE(row(gl1, 'g', ascent), 0);
+
+  const Result proportional = Convert("--crop --size 12 " + Quote(sans) + " " + Quote(dir / "s.gl2"));
+  ASSERT_EQ(proportional.exitCode, 0) << proportional.output;
+  const std::string gl2 = ReadFile(dir / "s.gl2");
+  auto inkWidth = [&](int code) {
+    uint8_t all = 0;
+    for (int r = 0; r < static_cast<unsigned char>(gl2[0]); ++r) all |= row(gl2, code, r);
+    return std::bit_width(unsigned(all));  // bit 0 is the leftmost pixel in GL2
+  };
+  EXPECT_LE(inkWidth('i'), 3);
+  EXPECT_GE(inkWidth('o'), 5);
+  EXPECT_NE(proportional.output.find("Beschnitten: "), std::string::npos) << proportional.output;
 }

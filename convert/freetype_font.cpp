@@ -1,0 +1,150 @@
+// FreeType faces into placed glyphs, then into one cell like a BDF font.
+#include "convert/freetype_font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BDF_H
+
+#include <memory>
+
+#include "convert/bitmap_font.h"
+#include "machine/cp437.h"
+
+namespace convert {
+namespace {
+
+struct LibraryDeleter {
+  void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct FaceDeleter {
+  void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+
+// Whether a code point can land on one of the kit's codes.
+bool HasKitCode(FT_ULong codePoint) {
+  return codePoint == 0 || (codePoint <= 0x10FFFF && machine::UnicodeToCp437(char32_t(codePoint)) >= 0);
+}
+
+// The X11 properties a PCF font carries, as text.
+void ReadProperties(FT_Face face, BitmapFont& font) {
+  for (const char* key : {"FONT_ASCENT", "FONT_DESCENT", "SPACING", "GLYPHRA_SPACING", "GLYPHRA_WIDTH",
+                          "GLYPHRA_SPACE_WIDTH"}) {
+    BDF_PropertyRec property;
+    if (FT_Get_BDF_Property(face, key, &property) != 0) continue;
+    switch (property.type) {
+      case BDF_PROPERTY_TYPE_ATOM:
+        if (property.u.atom != nullptr) font.properties[key] = property.u.atom;
+        break;
+      case BDF_PROPERTY_TYPE_INTEGER:
+        font.properties[key] = std::to_string(property.u.integer);
+        break;
+      case BDF_PROPERTY_TYPE_CARDINAL:
+        font.properties[key] = std::to_string(property.u.cardinal);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// Chooses the size: the outline's pixel size, or the bitmap strike.
+void ChooseSize(FT_Face face, std::optional<int> pixelSize, const std::string& name) {
+  if (FT_IS_SCALABLE(face)) {
+    if (!pixelSize) {
+      throw ConvertError("Die Schrift " + name + " ist eine Umrissschrift; --size N sagt, wie viele Pixel hoch sie gezeichnet wird.");
+    }
+    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(*pixelSize)) != 0) {
+      throw ConvertError("Die Schrift " + name + " lässt sich nicht in " + std::to_string(*pixelSize) + " Pixeln zeichnen.");
+    }
+    return;
+  }
+  if (face->num_fixed_sizes < 1) throw ConvertError("Die Schrift " + name + " hat weder Umrisse noch Bitmaps.");
+  int strike = 0;
+  if (pixelSize) {
+    std::string sizes;
+    strike = -1;
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+      const FT_Bitmap_Size& size = face->available_sizes[i];
+      if (size.height == *pixelSize || (size.y_ppem + 32) / 64 == *pixelSize) strike = i;
+      sizes += (i ? ", " : "") + std::to_string(size.height);
+    }
+    if (strike < 0) {
+      throw ConvertError("Die Schrift " + name + " hat keine Bitmaps von " + std::to_string(*pixelSize) +
+                         " Pixeln, nur: " + sizes + ".");
+    }
+  }
+  if (FT_Select_Size(face, strike) != 0) throw ConvertError("FreeType wählt die Bitmaps der Schrift " + name + " nicht.");
+}
+
+PlacedGlyph Rendered(FT_GlyphSlot slot, FT_ULong code) {
+  PlacedGlyph glyph;
+  glyph.encoding = long(code);
+  const FT_Bitmap& bitmap = slot->bitmap;
+  glyph.width = int(bitmap.width);
+  glyph.height = int(bitmap.rows);
+  glyph.xOffset = slot->bitmap_left;
+  glyph.yOffset = slot->bitmap_top - glyph.height;
+  glyph.advance = int((slot->advance.x + 32) >> 6);
+  glyph.pixels.assign(size_t(glyph.width) * glyph.height, 0);
+  for (int y = 0; y < glyph.height; ++y) {
+    const unsigned char* row = bitmap.buffer + long(y) * bitmap.pitch;
+    for (int x = 0; x < glyph.width; ++x) {
+      const bool ink = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x] >= 128;
+      glyph.pixels[size_t(y) * glyph.width + x] = ink ? 1 : 0;
+    }
+  }
+  return glyph;
+}
+
+}  // namespace
+
+SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, std::optional<int> pixelSize) {
+  FT_Library rawLibrary = nullptr;
+  if (FT_Init_FreeType(&rawLibrary) != 0) throw ConvertError("FreeType lässt sich nicht starten.");
+  std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library(rawLibrary);
+  FT_Face rawFace = nullptr;
+  if (FT_New_Memory_Face(rawLibrary, reinterpret_cast<const FT_Byte*>(bytes.data()), FT_Long(bytes.size()), 0, &rawFace) != 0) {
+    throw ConvertError("Die Datei " + name + " ist keine Schrift, die FreeType lesen kann.");
+  }
+  std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
+  ChooseSize(rawFace, pixelSize, name);
+
+  BitmapFont font;
+  const char* registry = nullptr;
+  const char* encoding = nullptr;
+  const bool x11 = FT_Get_BDF_Charset_ID(rawFace, &encoding, &registry) == 0 && registry != nullptr;
+  if (x11) {
+    font.properties["CHARSET_REGISTRY"] = registry;
+    font.properties["CHARSET_ENCODING"] = encoding != nullptr ? encoding : "";
+    ReadProperties(rawFace, font);
+    if (rawFace->charmap == nullptr && rawFace->num_charmaps > 0) FT_Set_Charmap(rawFace, rawFace->charmaps[0]);
+  } else {
+    if (FT_Select_Charmap(rawFace, FT_ENCODING_UNICODE) != 0) {
+      throw ConvertError("Die Schrift " + name + " hat keine Unicode-Tabelle.");
+    }
+    font.properties["CHARSET_REGISTRY"] = "ISO10646";
+    font.properties["CHARSET_ENCODING"] = "1";
+    const FT_Size_Metrics& metrics = rawFace->size->metrics;
+    font.properties["FONT_ASCENT"] = std::to_string((metrics.ascender + 32) >> 6);
+    font.properties["FONT_DESCENT"] = std::to_string((-metrics.descender + 32) >> 6);
+    font.properties["SPACING"] = FT_IS_FIXED_WIDTH(rawFace) ? "C" : "P";
+  }
+  const bool unicode = font.properties["CHARSET_REGISTRY"] == "ISO10646";
+  const FT_Int32 load = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
+  size_t skipped = 0;
+  FT_UInt index = 0;
+  for (FT_ULong code = FT_Get_First_Char(rawFace, &index); index != 0; code = FT_Get_Next_Char(rawFace, code, &index)) {
+    // Of a large Unicode font only the characters of code page 437 are drawn.
+    if (unicode && !HasKitCode(code)) {
+      ++skipped;
+      continue;
+    }
+    if (FT_Load_Glyph(rawFace, index, load) != 0) continue;
+    font.glyphs.push_back(Rendered(rawFace->glyph, code));
+  }
+  SourceFont cells = CellFont(font, name);
+  cells.unplacedGlyphs = skipped;
+  return cells;
+}
+
+}  // namespace convert
