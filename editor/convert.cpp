@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "editor/editing_screen.h"
 #include "editor/editor.h"
 #include "lib/editor/editor_lib.h"
 #include "lib/font.h"
@@ -24,8 +25,9 @@ namespace {
 
 // The cell is drawn and read back at (100, 100).
 constexpr int kCellLeft = 100, kCellTop = 100;
-constexpr int kBoxColour = 237;
-constexpr int kInkColour = 15;
+// Drawn and read back in the editing screen's colours.
+constexpr int kBoxColour = screen::kClearColour;
+constexpr int kInkColour = screen::kSetColour;
 // A GL2 glyph is read back whole: one byte, 8 columns.
 constexpr int kByteColumns = 8;
 // The most rows a font file read by the loader can have.
@@ -47,7 +49,8 @@ std::string CaptureGlyphs(bool variableSource, bool variableTarget, int newHeigh
   // The quotients are cut toward zero: -1.5 gives -1.
   const int xOffset = kCellLeft + static_cast<int>((newWidth - state.width) / 2.0);
   const int yOffset = kCellTop + static_cast<int>((newHeight - state.height) / 2.0);
-  const uint8_t* screen = machine::SegmentA000();
+  const uint8_t* segment = machine::SegmentA000();
+  const screen::BitOrder order = variableTarget ? screen::BitOrder::LeftmostLow : screen::BitOrder::LeftmostHigh;
   std::string glyphs;
   glyphs.reserve(256 * static_cast<size_t>(newHeight));
   for (int code = 0; code < 256; ++code) {
@@ -59,13 +62,9 @@ std::string CaptureGlyphs(bool variableSource, bool variableTarget, int newHeigh
     } else {
       DrawText(xOffset, yOffset, kInkColour, text, state.fontRecord);
     }
-    for (int y = kCellTop; y < newHeight + kCellTop; ++y) {
-      uint8_t row = 0;
-      for (int i = 0; i < newWidth && i < kByteColumns; ++i) {
-        if (screen[320 * y + kCellLeft + i] == kInkColour) row |= variableTarget ? (1u << i) : (0x80u >> i);
-      }
-      glyphs += static_cast<char>(row);
-    }
+    const int columns = std::min(newWidth, kByteColumns);
+    for (int y = kCellTop; y < newHeight + kCellTop; ++y)
+      glyphs += static_cast<char>(screen::PackRow(segment, 320 * y + kCellLeft, columns, order));
   }
   return glyphs;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editing_screen.h"
 #include "editor/editor.h"
 #include "editor/glyph_history.h"
 #include "editor/key_help.h"
@@ -22,8 +23,12 @@ namespace ed {
 
 namespace {
 
-constexpr int kSetColour = 15;
-constexpr int kClearColour = 237;
+using screen::CellX;
+using screen::CellY;
+using screen::CodeAt;
+using screen::kClearColour;
+using screen::kSetColour;
+
 constexpr int kMessageColour = 12;
 constexpr int kTitleColour = 10;
 constexpr int kNoCharacter = 7;  // BEL: the BIOS would not draw it
@@ -50,17 +55,6 @@ const char* const kNamePaste = "Einfügen";
 const std::string& Title() {
   static const std::string title = machine::Cp437("Glyphra-Edit ···· Ixo/TR");
   return title;
-}
-
-// Top left pixel of the cell of glyph `code`.
-int CellX(int code) { return 3 + 9 * (code % 35); }
-int CellY(int code) { return 3 + 21 * (code / 35); }
-
-// The glyph whose 9 x 21 block holds the pointer; codes past the last cell
-// give 255.
-int CodeAt(int x, int y) {
-  int code = 35 * ((y - 3) / 21) + (x - 3) / 9;  // '/' cuts toward zero
-  return std::clamp(code, 0, 255);
 }
 
 // A number as the BASIC STR$ writes it: a blank in place of a plus sign.
@@ -202,11 +196,12 @@ void DrawEditingScreen(int fontType, int cellWidth, int height, int width, int s
   }
   PrintAt(20, 15, Title(), kTitleColour);
   PrintAt(22, 15, PropertiesLine(fontType, height, width, spacing), kSetColour);
-  VMenuTief(3, 179, 94, 196, 2);
+  const auto draw = [](void (*widget)(int, int, int, int, int), const screen::Rect& r) { widget(r.x1, r.y1, r.x2, r.y2, 2); };
+  draw(VMenuTief, screen::kCharacterField);
   PrintAt(24, 2, machine::Cp437("Zeichen:"), kSetColour);
-  VMenuButton(106, 179, 213, 196, 2);
+  draw(VMenuButton, screen::kSaveButton);
   PrintAt(24, 15, machine::Cp437("F2 Speichern"), kSetColour);
-  VMenuButton(218, 179, 316, 196, 2);
+  draw(VMenuButton, screen::kCancelButton);
   PrintAt(24, 29, machine::Cp437("F10 Abbruch"), kSetColour);
 }
 
@@ -250,8 +245,8 @@ int EditFont(int fontType, int cellWidth, int height, int width, int spacing, co
     Pointing p = PollPointing(shownCode, &message);
     if (p.buttons != 0) {
       const int x = mouseX, y = mouseY;
-      if (x >= 106 && x <= 213 && y >= 179 && y <= 196) return 1;
-      if (x >= 218 && x <= 316 && y >= 179 && y <= 196) return 0;
+      if (screen::kSaveButton.Contains(x, y)) return 1;
+      if (screen::kCancelButton.Contains(x, y)) return 0;
       if (x > 100 && y > 147) continue;  // the texts of the lower right part
       editGlyph(p.code);
       continue;

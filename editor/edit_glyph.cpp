@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editing_screen.h"
 #include "editor/editor.h"
 #include "editor/key_help.h"
 #include "lib/editor/editor_lib.h"
@@ -19,8 +20,8 @@ namespace ed {
 
 namespace {
 
-constexpr int kSetColour = 15;
-constexpr int kClearColour = 237;
+using screen::kClearColour;
+using screen::kSetColour;
 constexpr int kMarkedColour = 9;
 constexpr int kUnmarkedColour = 104;
 constexpr int kTextColour = 15;
@@ -88,10 +89,10 @@ void ShowGlyphKeys() {
 }  // namespace
 
 void EditGlyph(int& code, int cellWidth, int height) {
-  uint8_t* screen = machine::SegmentA000();
-  const std::string savedTop(reinterpret_cast<const char*>(screen), kHalfScreen);
-  const std::string savedBottom(reinterpret_cast<const char*>(screen) + kHalfScreen, kHalfScreen);
-  const int x0 = 3 + 9 * (code % 35), y0 = 3 + 21 * (code / 35);
+  uint8_t* segment = machine::SegmentA000();
+  const std::string savedTop(reinterpret_cast<const char*>(segment), kHalfScreen);
+  const std::string savedBottom(reinterpret_cast<const char*>(segment) + kHalfScreen, kHalfScreen);
+  const int x0 = screen::CellX(code), y0 = screen::CellY(code);
 
   // Row bits, index 1..height: bit c set when column c of the row is set.
   std::vector<uint8_t> rowBits(static_cast<size_t>(std::max(height, 0)) + 1, 0);
@@ -173,8 +174,8 @@ void EditGlyph(int& code, int cellWidth, int height) {
       }
     }
   }
-  std::copy(savedTop.begin(), savedTop.end(), screen);
-  std::copy(savedBottom.begin(), savedBottom.end(), screen + kHalfScreen);
+  std::copy(savedTop.begin(), savedTop.end(), segment);
+  std::copy(savedBottom.begin(), savedBottom.end(), segment + kHalfScreen);
   if (!keep) return;
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < cellWidth; ++c) PutPixel(x0 + c, y0 + r, (rowBits[r + 1] >> c) & 1 ? kSetColour : kClearColour);

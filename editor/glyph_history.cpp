@@ -7,6 +7,7 @@
 #include <numeric>
 #include <utility>
 
+#include "editor/editing_screen.h"
 #include "machine/video.h"
 
 namespace ed {
@@ -16,7 +17,7 @@ namespace {
 constexpr int kCellColumns = 8;
 
 uint8_t* CellRow(int code, int row) {
-  return machine::SegmentA000() + 320 * (3 + 21 * (code / 35) + row) + 3 + 9 * (code % 35);
+  return machine::SegmentA000() + 320 * (screen::CellY(code) + row) + screen::CellX(code);
 }
 
 }  // namespace
