@@ -2,9 +2,11 @@
 # The kit installed as a user gets it: cmake --install into a temporary
 # prefix, the editor started there through its launcher (headless, a script
 # that opens the font list, saves the screen and presses Esc and 0) with a
-# fresh HOME, so it must find the kit's fonts in ~/glyphra-fonts; the desktop
-# entry checked by desktop-file-validate; the Debian package built by CPack
-# and its editor started the same way. Usage: install_test.sh BUILD_DIR.
+# fresh HOME, so the first start must lay out ~/glyphra with the kit's fonts
+# and later starts must leave it as the user left it; the desktop entry
+# checked by desktop-file-validate; the Debian package built by CPack, with
+# its documents, checked by lintian. (tests/e2e/launchers.sh starts every
+# launcher.) Usage: install_test.sh BUILD_DIR.
 # The tools are part of the set-up: a missing one is a failure.
 set -u
 
@@ -14,8 +16,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
-for tool in cpack dpkg-deb desktop-file-validate; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (Debian packages cmake, dpkg, desktop-file-utils)"
+for tool in cpack dpkg-deb desktop-file-validate lintian; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (Debian packages cmake, dpkg, desktop-file-utils, lintian)"
 done
 
 prefix=$work/prefix
@@ -33,6 +35,12 @@ done
 desktop=$prefix/share/applications/glyphra-editor.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
 grep -qx 'Exec=glyphra-editor' "$desktop" || fail "the desktop entry does not start the launcher glyphra-editor"
+grep -qx 'Icon=glyphra-editor' "$desktop" && [ -s "$prefix/share/icons/hicolor/scalable/apps/glyphra-editor.svg" ] ||
+  fail "the desktop entry has no installed icon"
+for command in convert $programs; do
+  page=$prefix/share/man/man1/glyphra-$command.1.gz
+  [ -s "$page" ] && zcat "$page" | grep -q "^glyphra-$command \\\\- " || fail "no man page for glyphra-$command"
+done
 
 # The editor's font list, as the headless host saved it.
 cat >"$work/list.script" <<SCRIPT
@@ -61,26 +69,27 @@ editor "$prefix/bin/glyphra-editor" "$home" "$work/list.script"
 [ "$status" -eq 0 ] || { cat "$work/editor.err"; fail "the installed editor ended with $status"; }
 lists_kit_fonts "first start"
 for font in "$source_dir"/FONTS/*; do
-  cmp -s "$font" "$home/glyphra-fonts/${font##*/}" || fail "~/glyphra-fonts/${font##*/} is not a copy of the kit's"
+  cmp -s "$font" "$home/glyphra/FONTS/${font##*/}" || fail "~/glyphra/FONTS/${font##*/} is not a copy of the kit's"
 done
-grep -q 'Die Schriften des Baukastens liegen jetzt in' "$work/editor.err" || fail "the first start does not say where the fonts are"
-[ -z "$(find "$home" -maxdepth 1 -name '.glyphra-fonts.*')" ] || fail "a temporary directory was left in HOME"
+cmp -s "$source_dir/demos/Beispi08.Bas" "$home/glyphra/demos/Beispi08.Bas" || fail "~/glyphra/demos/ lacks the sample text"
+grep -q "Die Schriften des Baukastens liegen jetzt in $home/glyphra/FONTS" "$work/editor.err" || fail "the first start does not say where the fonts are"
+[ -z "$(find "$home" -maxdepth 1 -name '.glyphra.*')" ] || fail "a temporary directory was left in HOME"
 
 # Later starts leave the user's fonts as they are, also through a link to the launcher.
-printf 'mine' >"$home/glyphra-fonts/KRAX16.FNT"
-rm "$home/glyphra-fonts/SYMBOL.FNT"
+printf 'mine' >"$home/glyphra/FONTS/KRAX16.FNT"
+rm "$home/glyphra/FONTS/SYMBOL.FNT"
 ln -s "$prefix/bin/glyphra-editor" "$work/glyphra-editor"
 editor "$work/glyphra-editor" "$home" "$work/quit.script"
 [ "$status" -eq 0 ] || { cat "$work/editor.err"; fail "the second start ended with $status"; }
-[ "$(cat "$home/glyphra-fonts/KRAX16.FNT")" = mine ] || fail "the second start overwrote a font of the user"
-[ ! -e "$home/glyphra-fonts/SYMBOL.FNT" ] || fail "the second start brought back a deleted font"
+[ "$(cat "$home/glyphra/FONTS/KRAX16.FNT")" = mine ] || fail "the second start overwrote a font of the user"
+[ ! -e "$home/glyphra/FONTS/SYMBOL.FNT" ] || fail "the second start brought back a deleted font"
 [ ! -s "$work/editor.err" ] || { cat "$work/editor.err"; fail "the second start said something"; }
 
-# A font directory that is not one, and no HOME: one clear line, exit 1.
+# A user's folder that is not one, and no HOME: one clear line, exit 1.
 mkdir "$work/home2"
-printf 'x' >"$work/home2/glyphra-fonts"
+printf 'x' >"$work/home2/glyphra"
 editor "$prefix/bin/glyphra-editor" "$work/home2" "$work/quit.script"
-[ "$status" -eq 1 ] && grep -q 'glyphra-fonts ist kein Verzeichnis' "$work/editor.err" || fail "a file in place of the font directory: $status $(cat "$work/editor.err")"
+[ "$status" -eq 1 ] && grep -q 'glyphra ist kein Verzeichnis' "$work/editor.err" || fail "a file in place of the user's folder: $status $(cat "$work/editor.err")"
 (cd / && env -u HOME GLYPHRA_HOST=headless "$prefix/bin/glyphra-editor" >/dev/null 2>"$work/editor.err")
 status=$?
 [ "$status" -eq 1 ] && grep -q 'HOME ist nicht gesetzt' "$work/editor.err" || fail "no HOME: $status $(cat "$work/editor.err")"
@@ -93,12 +102,14 @@ deb=$(find "$work/package" -maxdepth 1 -name 'glyphra_*.deb' | head -n1)
 dpkg-deb -f "$deb" Depends | grep -q libpng || fail "the package does not depend on libpng: $(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb cannot unpack $deb"
 for file in usr/bin/glyphra-convert usr/bin/glyphra-editor usr/libexec/glyphra/editor \
-            usr/share/glyphra/FONTS/standard.gl1 usr/share/applications/glyphra-editor.desktop; do
+            usr/share/glyphra/FONTS/standard.gl1 usr/share/applications/glyphra-editor.desktop \
+            usr/share/doc/glyphra/copyright usr/share/doc/glyphra/changelog.gz \
+            usr/share/doc/glyphra/README.md usr/share/doc/glyphra/docs/editor.md; do
   [ -e "$work/root/$file" ] || fail "the package lacks /$file"
 done
-mkdir "$work/home3"
-editor "$work/root/usr/bin/glyphra-editor" "$work/home3" "$work/list.script"
-[ "$status" -eq 0 ] || { cat "$work/editor.err"; fail "the packaged editor ended with $status"; }
-lists_kit_fonts "package"
+grep -q '^License: OFL-1.1$' "$work/root/usr/share/doc/glyphra/copyright" || fail "the copyright file lacks the OFL"
+# Lintian's errors and warnings fail the test; its notes are shown.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian"; }
+cat "$work/lintian.log"
 
-echo "installed and packaged: the editor starts and finds the kit's fonts"
+echo "installed and packaged: the editor finds the kit's fonts, the package passes lintian"
