@@ -6,16 +6,21 @@
 #                                 the others in demos/, beside FONTS/)
 #   ./kit.sh check                build everything and run the test suite once
 #   ./kit.sh test                 the same, then again with the sanitizers,
-#                                 then the fuzzers (what CI runs)
+#                                 then the fuzzers, then the browser build in
+#                                 headless Chromium (what CI runs)
+#   ./kit.sh web                  build the programs for the browser into
+#                                 build-web/ and serve the page on 127.0.0.1
 #
 # GLYPHRA_BUILD (default build/ of the kit; a relative one is taken from the
 # current folder) and GLYPHRA_JOBS (default: all cores) choose the build
-# directory and the parallel jobs.
+# directory and the parallel jobs; GLYPHRA_WEB_BUILD (default build-web/ of
+# the kit) the browser build's, GLYPHRA_WEB_PORT (default 8022) its port.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(realpath -m -- "${GLYPHRA_BUILD:-$root/build}")
 jobs=${GLYPHRA_JOBS:-$(nproc 2>/dev/null || echo 2)}
+web_build=$(realpath -m -- "${GLYPHRA_WEB_BUILD:-$root/build-web}")
 
 # Debian packages, one group for each command; every command installs its
 # own group and those above it.
@@ -39,6 +44,13 @@ check_packages=(
 test_packages=(
   clang libclang-rt-dev
 )
+# The browser build (./kit.sh web), and the browser that ./kit.sh test runs it in.
+web_packages=(
+  emscripten python3
+)
+browser_packages=(
+  chromium
+)
 
 programs=(editor textfont demo-widths demo-menu demo-chooser demo-browse demo-viewer demo-shapes demo-textmode)
 
@@ -49,6 +61,7 @@ usage() {
 usage: ./kit.sh run PROGRAM [ARGS...]
        ./kit.sh check
        ./kit.sh test
+       ./kit.sh web
 programs: ${programs[*]}
 USAGE
   exit 2
@@ -115,11 +128,33 @@ run_check() {
 }
 
 run_tests() {
-  install_packages "${run_packages[@]}" "${check_packages[@]}" "${test_packages[@]}"
+  install_packages "${run_packages[@]}" "${check_packages[@]}" "${test_packages[@]}" \
+    "${web_packages[@]}" "${browser_packages[@]}"
   run_suite
   run_sanitized_suite
   # Every fuzz target for 30 seconds, built with clang in $build-fuzz.
   GLYPHRA_FUZZ_BUILD="$build-fuzz" GLYPHRA_JOBS="$jobs" "$root/fuzz/fuzz.sh" all 30
+  # The browser build in headless Chromium, against the headless host of $build.
+  build_web
+  python3 "$root/tests/web/web_test.py" "$web_build/web" "$build"
+}
+
+# The nine programs for the browser: one module, built with Debian's
+# emscripten in $web_build. Its JavaScript tools need the acorn parser, which
+# Debian keeps in /usr/share/nodejs, where a node of another origin on PATH
+# does not look.
+build_web() {
+  export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+  emcmake cmake -S "$root" -B "$web_build" -DCMAKE_BUILD_TYPE=Release -DGLYPHRA_WERROR=ON
+  cmake --build "$web_build" -j"$jobs"
+}
+
+run_web() {
+  install_packages "${web_packages[@]}"
+  build_web
+  local port=${GLYPHRA_WEB_PORT:-8022}
+  say "the kit in your browser: http://127.0.0.1:$port/ (Ctrl+C ends the server)"
+  exec python3 -m http.server --bind 127.0.0.1 --directory "$web_build/web" "$port"
 }
 
 # Where the build puts each program.
@@ -196,6 +231,10 @@ case "${1:-}" in
   run)
     shift
     run_program "$@"
+    ;;
+  web)
+    [ "$#" -eq 1 ] || usage
+    run_web
     ;;
   *)
     usage

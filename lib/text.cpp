@@ -45,16 +45,18 @@ uint16_t RowOffset(int y, int r, uint32_t x0) {
 // For each row pattern, the pixels it sets as 8 bytes of 0xFF in memory
 // order; `leftBit` is the bit of the leftmost pixel (7 or 0).
 using RowMasks = std::array<uint64_t, 256>;
+static_assert(std::endian::native == std::endian::little, "row masks are laid out for little-endian memory");
 
 constexpr RowMasks MakeRowMasks(int leftBit) {
   RowMasks masks{};
   for (int bits = 0; bits < 256; ++bits) {
-    std::array<uint8_t, 8> pixels{};
+    // Pixel k is byte k in memory: bits 8k..8k+7 on a little-endian machine.
+    uint64_t mask = 0;
     for (int k = 0; k < 8; ++k) {
       const int bit = leftBit == 7 ? 7 - k : k;
-      pixels[static_cast<size_t>(k)] = (bits >> bit) & 1 ? 0xFF : 0x00;
+      if ((bits >> bit) & 1) mask |= uint64_t{0xFF} << (8 * k);
     }
-    masks[static_cast<size_t>(bits)] = std::bit_cast<uint64_t>(pixels);
+    masks[static_cast<size_t>(bits)] = mask;
   }
   return masks;
 }
@@ -87,10 +89,10 @@ void DrawGlyph(uint8_t* segment, const uint8_t* rows, int height, int y, uint32_
   }
   // Byte by byte, each offset wrapped to the segment.
   for (int r = 0; r < height; ++r) {
-    const auto set = std::bit_cast<std::array<uint8_t, 8>>(masks[rows[r] & shown]);
+    const uint64_t set = masks[rows[r] & shown];
     const uint16_t rowOffset = RowOffset(y, r, x);
     for (int k = 0; k < 8; ++k) {
-      if (set[static_cast<size_t>(k)] != 0) segment[static_cast<uint16_t>(rowOffset + k)] = static_cast<uint8_t>(ink);
+      if ((set >> (8 * k)) & 0xFF) segment[static_cast<uint16_t>(rowOffset + k)] = static_cast<uint8_t>(ink);
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "machine/cp437.h"
 #include "machine/files/atomic_write.h"
 #include "machine/internal.h"
+#include "machine/pc.h"
 
 namespace machine {
 namespace fs = std::filesystem;
@@ -350,14 +351,18 @@ std::optional<std::string> ReadFileBytes(std::string_view dosName, long offset, 
 bool WriteFileBytes(std::string_view dosName, std::string_view data) {
   fs::path target;
   if (!Guarded(false, [&] { return ResolveTarget(dosName, target); })) return false;
-  return files::WriteFileAtomically(target, data) == 0;
+  const bool ok = files::WriteFileAtomically(target, data) == 0;
+  if (ok) CurrentHost().FilesChanged();
+  return ok;
 }
 
 bool DeleteFile(std::string_view dosName) {
   auto file = ResolveExisting(dosName);
   if (!file) return false;
   std::error_code ec;
-  return fs::remove(*file, ec) && !ec;
+  const bool ok = fs::remove(*file, ec) && !ec;
+  if (ok) CurrentHost().FilesChanged();
+  return ok;
 }
 
 std::optional<std::vector<std::string>> ReadTextLines(std::string_view dosName) {

@@ -72,7 +72,7 @@ void Render12h(const Vga& v, Frame& out) {
   std::array<uint64_t, 256> pairs;  // two pixels as they lie in memory; low nibble: the left pixel
   for (size_t i = 0; i < 256; ++i) {
     const std::array<uint32_t, 2> pair = {colours[i & 15], colours[i >> 4]};
-    pairs[i] = std::bit_cast<uint64_t>(pair);
+    std::memcpy(&pairs[i], pair.data(), sizeof pairs[i]);  // no std::bit_cast in emscripten's libc++
   }
   out.width = 640;
   out.height = 480;

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "machine/host/hosts.h"
-#include "machine/host/window/window_overlay.h"
-#include "machine/host/window/window_watch.h"
+#include "machine/host/picture_overlay.h"
+#include "machine/host/picture_watch.h"
 #include "machine/pc.h"
 #include "machine/render.h"
 #include "machine/video.h"
@@ -72,7 +72,7 @@ void BM_RenderFrameOnly(benchmark::State& state) {
 void BM_PrepareFrame(benchmark::State& state) {
   machine::SetVideoMode(int(state.range(0)));
   machine::Vga& vga = machine::GetVga();
-  machine::window::PictureWatch watch;
+  machine::hostpicture::PictureWatch watch;
   machine::Frame frame;
   uint8_t value = 0;
   for (auto _ : state) {
@@ -82,8 +82,8 @@ void BM_PrepareFrame(benchmark::State& state) {
       vga.cells[1000].ch = ++value;
     benchmark::DoNotOptimize(watch.Changed(vga));
     machine::RenderFrame(frame);
-    machine::window::DrawTextCursor(frame, vga);
-    machine::window::DrawPointer(frame, frame.width / 2, frame.height / 2);
+    machine::hostpicture::DrawTextCursor(frame, vga);
+    machine::hostpicture::DrawPointer(frame, frame.width / 2, frame.height / 2);
     benchmark::DoNotOptimize(frame.rgb.data());
   }
 }

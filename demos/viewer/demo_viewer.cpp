@@ -77,7 +77,7 @@ bool LoadViewerFont() {
   viewerFont = *bytes;
   height = static_cast<int>(viewerFont.size() / 256);
   if (viewerFont.size() % 256 == 0) {
-    viewerFont.insert(0, {static_cast<char>(height), 8, 1});
+    viewerFont.insert(0, std::string{static_cast<char>(height), 8, 1});
   }
   // The height makes the screen lines, the first header byte the glyph rows:
   // neither may be 0, and at least one line must fit on the screen.

@@ -10,8 +10,12 @@
 #include <string>
 
 #include "machine/cp437.h"
+#ifdef __EMSCRIPTEN__
+#include "machine/host/web/web_host.h"
+#else
 #include "machine/host/headless/headless_host.h"
 #include "machine/host/hosts.h"
+#endif
 #include "machine/pc.h"
 
 namespace machine {
@@ -38,6 +42,29 @@ struct StartedHost {
   // The exit code of the run from the program's result.
   std::function<int(int)> finish = [](int result) { return result; };
 };
+
+// Every host a person can choose with GLYPHRA_HOST, in the order the
+// messages name them.
+struct HostChoice {
+  HostKind kind;
+  const char* name;
+  StartedHost (*start)(const std::string& programName);
+};
+
+#ifdef __EMSCRIPTEN__
+
+// The browser build has the page, and no other host.
+StartedHost StartWeb(const std::string& programName) {
+  StartedHost started;
+  started.host = MakeWebHost(programName, started.error);
+  return started;
+}
+
+constexpr HostChoice kHosts[] = {
+    {HostKind::Web, "web", StartWeb},
+};
+
+#else
 
 StartedHost StartWindow(const std::string& programName) {
   StartedHost started;
@@ -69,18 +96,13 @@ StartedHost StartHeadless(const std::string& programName) {
   return started;
 }
 
-// Every host a person can choose with GLYPHRA_HOST, in the order the
-// messages name them.
-struct HostChoice {
-  HostKind kind;
-  const char* name;
-  StartedHost (*start)(const std::string& programName);
-};
 constexpr HostChoice kHosts[] = {
     {HostKind::Window, "window", StartWindow},
     {HostKind::Terminal, "terminal", StartTerminal},
     {HostKind::Headless, "headless", StartHeadless},
 };
+
+#endif
 
 const HostChoice& ChoiceOf(HostKind kind) {
   for (const HostChoice& choice : kHosts)

@@ -22,10 +22,10 @@
 #include "machine/host/program_title.h"
 #include "machine/host/terminal_text.h"
 #include "machine/host/window/window_input.h"
-#include "machine/host/window/window_overlay.h"
+#include "machine/host/picture_overlay.h"
 #include "machine/host/window/sdl_handles.h"
 #include "machine/host/window/window_renderer.h"
-#include "machine/host/window/window_watch.h"
+#include "machine/host/picture_watch.h"
 #ifdef GLYPHRA_HAVE_X11
 #include "machine/host/window/window_x11_errors.h"
 #endif
@@ -253,12 +253,12 @@ class WindowHost final : public Host {
     const Vga& vga = GetVga();
     RenderFrame(frame_);
     if (frame_.width <= 0 || frame_.height <= 0) return;
-    window::DrawTextCursor(frame_, vga);
+    hostpicture::DrawTextCursor(frame_, vga);
     if (pointer.visible) {
       int maxX, maxY, fx, fy;
       MouseVirtualRange(maxX, maxY);
-      window::VirtualToFrame(frame_, maxX, maxY, pointer.vx, pointer.vy, fx, fy);
-      window::DrawPointer(frame_, fx, fy);
+      hostpicture::VirtualToFrame(frame_, maxX, maxY, pointer.vx, pointer.vy, fx, fy);
+      hostpicture::DrawPointer(frame_, fx, fy);
     }
     if (!texture_ || textureW_ != frame_.width || textureH_ != frame_.height) {
       texture_.reset();
@@ -294,7 +294,7 @@ class WindowHost final : public Host {
   window::TextureHandle texture_;
   int textureW_ = 0, textureH_ = 0;
   Frame frame_;
-  window::PictureWatch watch_;
+  hostpicture::PictureWatch watch_;
   window::WheelToKeys wheel_;
   PointerState pointerShown_;
   bool mustPresent_ = true;

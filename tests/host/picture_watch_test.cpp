@@ -1,5 +1,5 @@
 // The window host presents only when the picture changed.
-#include "machine/host/window/window_watch.h"
+#include "machine/host/picture_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace {
 
 TEST(WindowWatch, SeesEveryChangeThatShowsAndNothingElse) {
-  machine::window::PictureWatch watch;
+  machine::hostpicture::PictureWatch watch;
   machine::SetVideoMode(0x13);
   machine::Vga& vga = machine::GetVga();
   EXPECT_TRUE(watch.Changed(vga));   // the first look

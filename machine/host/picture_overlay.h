@@ -1,10 +1,10 @@
 #pragma once
-// What the window host draws on top of the PC's picture, in the host's copy
-// of it (never in video memory): the mouse pointer and the text cursor.
+// What the real-time hosts (window, web) draw on top of the PC's picture, in
+// their copy of it (never in video memory): the mouse pointer and the text cursor.
 #include "machine/render.h"
 #include "machine/video.h"
 
-namespace machine::window {
+namespace machine::hostpicture {
 
 // The frame pixel that the virtual position (vx, vy) points at, for a frame
 // of the current mode and the driver's range 0..maxX, 0..maxY.
@@ -19,4 +19,4 @@ void DrawPointer(Frame& frame, int x, int y);
 // when the cursor is off or outside the screen.
 void DrawTextCursor(Frame& frame, const Vga& vga);
 
-}  // namespace machine::window
+}  // namespace machine::hostpicture

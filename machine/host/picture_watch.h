@@ -1,13 +1,13 @@
 #pragma once
 // Tells whether what the screen shows changed since the last look, so the
-// window host neither renders nor presents an unchanged picture again.
+// real-time hosts neither render nor present an unchanged picture again.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "machine/video.h"
 
-namespace machine::window {
+namespace machine::hostpicture {
 
 class PictureWatch {
  public:
@@ -24,4 +24,4 @@ class PictureWatch {
   bool changed_ = false;
 };
 
-}  // namespace machine::window
+}  // namespace machine::hostpicture

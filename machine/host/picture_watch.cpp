@@ -1,9 +1,9 @@
-// The window host's memory of the last picture it looked at.
-#include "machine/host/window/window_watch.h"
+// A real-time host's memory of the last picture it looked at.
+#include "machine/host/picture_watch.h"
 
 #include <cstring>
 
-namespace machine::window {
+namespace machine::hostpicture {
 
 bool PictureWatch::Changed(const Vga& v) {
   changed_ = false;
@@ -40,4 +40,4 @@ void PictureWatch::Take(const void* data, size_t size) {
   offset_ += size;
 }
 
-}  // namespace machine::window
+}  // namespace machine::hostpicture

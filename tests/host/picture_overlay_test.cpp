@@ -1,12 +1,12 @@
 // The pointer arrow and the text cursor drawn into the window host's frame.
-#include "machine/host/window/window_overlay.h"
+#include "machine/host/picture_overlay.h"
 
 #include <gtest/gtest.h>
 
 #include "machine/render.h"
 #include "machine/video.h"
 
-namespace w = machine::window;
+namespace w = machine::hostpicture;
 
 namespace {
 

@@ -1,9 +1,9 @@
-// Mouse pointer and text cursor, drawn into the window host's frame.
-#include "machine/host/window/window_overlay.h"
+// Mouse pointer and text cursor, drawn into a real-time host's frame.
+#include "machine/host/picture_overlay.h"
 
 #include <array>
 
-namespace machine::window {
+namespace machine::hostpicture {
 namespace {
 
 // 'X' outline, '.' inside, ' ' transparent.
@@ -74,4 +74,4 @@ void DrawTextCursor(Frame& frame, const Vga& vga) {
   }
 }
 
-}  // namespace machine::window
+}  // namespace machine::hostpicture

@@ -1,0 +1,221 @@
+// The page's script: loads the kit's module (kit.js, kit.wasm, kit.data)
+// with the program named in ?program=, keeps the user's folder in
+// IndexedDB, forwards keys and pointer events to the web host, and shows
+// what the program leaves on its text screen.
+'use strict';
+
+(function () {
+  const USER_FOLDER = '/kit/my-fonts';
+  const KIT_FONTS = '/kit/FONTS';
+  const PROGRAMS = ['editor', 'textfont', 'demo-widths', 'demo-menu', 'demo-chooser', 'demo-browse',
+                    'demo-viewer', 'demo-shapes', 'demo-textmode', 'glyphra-probe', 'bench-frames'];
+
+  const params = new URLSearchParams(location.search);
+  const program = params.get('program');
+  const running = program !== null && PROGRAMS.includes(program);
+  const args = params.getAll('arg');
+
+  const stage = document.getElementById('stage');
+  const text = document.getElementById('text');
+  const status = document.getElementById('status');
+  const fileList = document.getElementById('file-list');
+  const upload = document.getElementById('upload');
+
+  // What the tests and benchmarks read: the program's state and its end.
+  const glyphra = window.glyphra = {
+    program: running ? program : null,
+    started: null,        // performance.now() when the module began to load
+    firstFrame: null,     // performance.now() of the first presented frame
+    ended: false,
+    exitCode: null,
+    syncing: false,       // the user's folder is being written to IndexedDB
+    syncPending: false,
+    ready: false,         // the module has loaded and the folder is mounted
+  };
+
+  function say(line) {
+    status.textContent = line;
+  }
+
+  // ---- the user's folder in IndexedDB ----
+
+  function syncFiles() {
+    if (glyphra.syncing) {
+      glyphra.syncPending = true;
+      return;
+    }
+    glyphra.syncing = true;
+    FS.syncfs(false, function (error) {
+      glyphra.syncing = false;
+      if (error) say('Could not keep your folder in this browser: ' + error);
+      showFiles();
+      if (glyphra.syncPending) {
+        glyphra.syncPending = false;
+        syncFiles();
+      }
+    });
+  }
+
+  function userFiles() {
+    return FS.readdir(USER_FOLDER)
+      .filter(name => name !== '.' && name !== '..' && !name.startsWith('.'))
+      .filter(name => FS.isFile(FS.stat(USER_FOLDER + '/' + name).mode))
+      .sort((a, b) => a.localeCompare(b));
+  }
+
+  function download(name) {
+    const bytes = FS.readFile(USER_FOLDER + '/' + name);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  function showFiles() {
+    fileList.textContent = '';
+    for (const name of userFiles()) {
+      const item = document.createElement('li');
+      item.textContent = name;
+      const button = document.createElement('button');
+      button.textContent = 'Download';
+      button.dataset.file = name;
+      button.addEventListener('click', () => download(name));
+      item.appendChild(button);
+      fileList.appendChild(item);
+    }
+  }
+
+  upload.addEventListener('change', async function () {
+    for (const file of upload.files) {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      FS.writeFile(USER_FOLDER + '/' + file.name, bytes);
+    }
+    upload.value = '';
+    syncFiles();
+  });
+
+  // The folder comes from IndexedDB before the program starts; on the
+  // first visit it is filled with a copy of the kit's fonts.
+  function mountUserFolder() {
+    FS.mkdirTree(USER_FOLDER);
+    FS.mount(IDBFS, {}, USER_FOLDER);
+    addRunDependency('user-folder');
+    FS.syncfs(true, function (error) {
+      if (error) say('Your folder could not be read from this browser: ' + error);
+      removeRunDependency('user-folder');
+    });
+  }
+
+  function fillUserFolderOnFirstVisit() {
+    if (userFiles().length > 0) return;
+    for (const name of FS.readdir(KIT_FONTS)) {
+      const path = KIT_FONTS + '/' + name;
+      if (FS.isFile(FS.stat(path).mode)) FS.writeFile(USER_FOLDER + '/' + name, FS.readFile(path));
+    }
+    syncFiles();
+  }
+
+  // ---- keys and pointer to the web host ----
+
+  function wake() {
+    if (Module.glyphraWake) Module.glyphraWake();
+  }
+
+  function forwardKey(event) {
+    const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+                      (event.metaKey ? 8 : 0);
+    const size = lengthBytesUTF8(event.key) + 1;
+    const memory = _malloc(size);
+    stringToUTF8(event.key, memory, size);
+    const take = Module._glyphra_web_key(memory, modifiers);
+    _free(memory);
+    if (take) event.preventDefault();
+    wake();
+  }
+
+  let pointerX = 0, pointerY = 0;  // the last position, CSS pixels on the stage
+
+  function tellPointer(buttons) {
+    Module._glyphra_web_pointer(pointerX, pointerY, stage.clientWidth, stage.clientHeight, buttons);
+    wake();
+  }
+
+  function forwardPointer(event, buttons) {
+    const box = stage.getBoundingClientRect();
+    pointerX = Math.floor(event.clientX - box.left - stage.clientLeft);
+    pointerY = Math.floor(event.clientY - box.top - stage.clientTop);
+    tellPointer(buttons);
+  }
+
+  function listen() {
+    stage.addEventListener('keydown', forwardKey);
+    stage.addEventListener('pointerdown', function (event) {
+      stage.focus();
+      stage.setPointerCapture(event.pointerId);
+      forwardPointer(event, event.buttons);
+      event.preventDefault();
+    });
+    stage.addEventListener('pointermove', event => forwardPointer(event, event.buttons));
+    stage.addEventListener('pointerup', event => forwardPointer(event, event.buttons));
+    stage.addEventListener('contextmenu', event => event.preventDefault());
+    // Buttons held while the page loses the focus are let go.
+    stage.addEventListener('blur', () => tellPointer(0));
+    window.addEventListener('resize', wake);
+  }
+
+  // ---- the module ----
+
+  const Module = window.Module = {
+    arguments: running ? [program].concat(args) : [],
+    noInitialRun: !running,
+    preRun: [mountUserFolder],
+    print: function (line) {
+      text.textContent += line + '\n';
+    },
+    printErr: function (line) {
+      status.textContent += (status.textContent ? '\n' : '') + line;
+      console.warn(line);
+    },
+    onRuntimeInitialized: function () {
+      fillUserFolderOnFirstVisit();
+      showFiles();
+      glyphra.ready = true;
+      if (running) {
+        listen();
+        stage.classList.add('running');
+        stage.focus();
+      }
+    },
+    onFirstFrame: function () {
+      glyphra.firstFrame = performance.now();
+    },
+    onProgramEnded: function (code) {
+      glyphra.ended = true;
+      glyphra.exitCode = code;
+      stage.classList.remove('running');
+      document.getElementById('title').textContent = program + ' ended (exit code ' + code + ')';
+    },
+    glyphraSyncFiles: syncFiles,
+    onAbort: function (what) {
+      say('The program stopped: ' + what);
+    },
+  };
+
+  if (running) {
+    document.getElementById('chooser').hidden = true;
+    document.getElementById('run').hidden = false;
+    document.getElementById('title').textContent = program;
+    document.title = program + ' · Glyphra';
+  } else if (program !== null) {
+    say('There is no program "' + program + '".');
+  }
+
+  glyphra.started = performance.now();
+  const script = document.createElement('script');
+  script.src = 'kit.js';
+  script.onerror = () => say('kit.js is missing: build the page with ./kit.sh web.');
+  document.body.appendChild(script);
+})();
