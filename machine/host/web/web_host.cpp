@@ -171,7 +171,7 @@ class WebHost final : public Host {
     }
     FeedKeys();
     if (reason == PollReason::MouseStatus) FeedMouse();
-    if (pendingKeys_.empty() && pendingButtons_.empty() && KeysWaiting() == 0 &&
+    if (pendingKeys_.empty() && !buttons_.Pending() && KeysWaiting() == 0 &&
         (reason == PollReason::MouseStatus) == lastInputWasPointer_)
       ++quietPolls_;
   }
@@ -230,12 +230,10 @@ class WebHost final : public Host {
     stageY_ = y;
     stageW_ = stageW;
     stageH_ = stageH;
-    if (buttons != buttons_) QueueButtons(buttons);
+    if (buttons != buttons_.Held()) buttons_.Change(buttons, x, y);
   }
 
  private:
-  static constexpr size_t kMaxPendingButtons = 16;
-
   // As the window host sleeps, but once nothing has happened for a second
   // in slices of 100 ms: every input ends a sleep at once, only a program
   // that watches the clock while it polls sees the longer slices.
@@ -255,17 +253,6 @@ class WebHost final : public Host {
     }
   }
 
-  // Every change of the buttons reaches at least one status read, where the
-  // pointer was at that change.
-  void QueueButtons(int mask) {
-    buttons_ = mask;
-    const ButtonChange change{mask, stageX_, stageY_};
-    if (pendingButtons_.size() < kMaxPendingButtons)
-      pendingButtons_.push_back(change);
-    else
-      pendingButtons_.back() = change;
-  }
-
   void StageToVirtual(int x, int y, int& vx, int& vy) const {
     int maxX, maxY;
     MouseVirtualRange(maxX, maxY);
@@ -273,11 +260,7 @@ class WebHost final : public Host {
   }
 
   void FeedMouse() {
-    ButtonChange state{buttons_, stageX_, stageY_};
-    if (!pendingButtons_.empty()) {
-      state = pendingButtons_.front();
-      pendingButtons_.pop_front();
-    }
+    const hostinput::ButtonChanges::State state = buttons_.Next(stageX_, stageY_);
     int vx, vy;
     StageToVirtual(state.x, state.y, vx, vy);
     SetMouseState(vx, vy, state.mask);
@@ -365,11 +348,7 @@ class WebHost final : public Host {
   int placedW_ = -1, placedH_ = -1, placedFrameW_ = 0, placedFrameH_ = 0;
   Clock::time_point lastPresent_{}, lastYield_, lastActivity_;
   int stageX_ = 0, stageY_ = 0, stageW_ = 0, stageH_ = 0;  // the pointer on the stage, CSS pixels
-  int buttons_ = 0;
-  struct ButtonChange {
-    int mask, x, y;
-  };
-  std::deque<ButtonChange> pendingButtons_;
+  hostinput::ButtonChanges buttons_;
   std::deque<std::string> pendingKeys_;
   int quietPolls_ = 0;
   bool lastInputWasPointer_ = false;

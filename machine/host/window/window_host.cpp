@@ -14,7 +14,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
 #include <thread>
 #include <vector>
 
@@ -40,7 +39,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 using pacing::kPresentInterval;
-constexpr size_t kMaxPendingButtons = 16;
 // Exit code when the person closes the window.
 constexpr int kWindowClosedExitCode = 0;
 
@@ -143,7 +141,7 @@ class WindowHost final : public Host {
           case SDL_WINDOWEVENT_CLOSE:
             throw PowerOff(kWindowClosedExitCode, "Fenster geschlossen");
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (buttons_ != 0) QueueButtons(0);
+            if (buttons_.Held() != 0) buttons_.Change(0, windowX_, windowY_);
             break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -194,7 +192,10 @@ class WindowHost final : public Host {
         windowX_ = e.button.x;
         windowY_ = e.button.y;
         int bit = window::ButtonBit(e.button.button);
-        if (bit != 0) QueueButtons(e.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit));
+        if (bit != 0) {
+          const int held = buttons_.Held();
+          buttons_.Change(e.type == SDL_MOUSEBUTTONDOWN ? (held | bit) : (held & ~bit), windowX_, windowY_);
+        }
         break;
       }
       default:
@@ -204,18 +205,6 @@ class WindowHost final : public Host {
 
   void Touch() { lastActivity_ = Clock::now(); }
 
-  // Every change of the buttons reaches at least one status read, where the
-  // pointer was at that change, even when a press and its release arrive
-  // between two reads or the pointer moved on since.
-  void QueueButtons(int mask) {
-    buttons_ = mask;
-    const ButtonChange change{mask, windowX_, windowY_};
-    if (pendingButtons_.size() < kMaxPendingButtons)
-      pendingButtons_.push_back(change);
-    else
-      pendingButtons_.back() = change;
-  }
-
   void WindowToVirtual(int x, int y, int& vx, int& vy) {
     int w, h, maxX, maxY;
     SDL_GetWindowSize(window_.get(), &w, &h);
@@ -224,11 +213,7 @@ class WindowHost final : public Host {
   }
 
   void FeedMouse() {
-    ButtonChange state{buttons_, windowX_, windowY_};
-    if (!pendingButtons_.empty()) {
-      state = pendingButtons_.front();
-      pendingButtons_.pop_front();
-    }
+    const hostinput::ButtonChanges::State state = buttons_.Next(windowX_, windowY_);
     int vx, vy;
     WindowToVirtual(state.x, state.y, vx, vy);
     SetMouseState(vx, vy, state.mask);
@@ -301,11 +286,7 @@ class WindowHost final : public Host {
   bool fullScreen_ = false;
   Clock::time_point lastCheck_, lastActivity_;
   int windowX_ = 0, windowY_ = 0;  // the pointer in window pixels
-  int buttons_ = 0;                // as the person holds them now
-  struct ButtonChange {
-    int mask, x, y;  // x, y: the pointer in window pixels at the change
-  };
-  std::deque<ButtonChange> pendingButtons_;  // changes not yet seen by a status read
+  hostinput::ButtonChanges buttons_;
 };
 
 bool HasEnv(const char* name) {
