@@ -1,16 +1,32 @@
 // glyphra-convert: converts bitmap fonts between the kit's types and those of
 // the Linux console, X11 and PNG pictures.
+#include <cerrno>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "convert/options.h"
+#include "machine/files/error_text.h"
 
 namespace {
 
 constexpr int kSuccess = 0, kFailure = 1, kUsage = 2;
 
 void Say(const std::string& line) { std::fprintf(stderr, "glyphra-convert: %s\n", line.c_str()); }
+
+// A run succeeds only when everything it printed was written (a full disk, a
+// closed pipe: exit 1, and a line when standard error still takes one).
+int Printed(int result) {
+  errno = 0;
+  const bool outFailed = std::fflush(stdout) != 0 || std::ferror(stdout);
+  const int error = errno;
+  if (outFailed) {
+    Say("Die Ausgabe ließ sich nicht schreiben" + (error != 0 ? ": " + files::ErrorText(error) : "") + ".");
+  }
+  const bool errFailed = std::fflush(stderr) != 0 || std::ferror(stderr);
+  return (outFailed || errFailed) && result == kSuccess ? kFailure : result;
+}
 
 }  // namespace
 
@@ -19,14 +35,14 @@ int main(int argc, char** argv) {
   switch (line.action) {
     case convert::CommandLine::Action::Help:
       std::fputs(convert::HelpText().c_str(), stdout);
-      return kSuccess;
+      return Printed(kSuccess);
     case convert::CommandLine::Action::Version:
       std::printf("glyphra-convert %s\n", GLYPHRA_VERSION);
-      return kSuccess;
+      return Printed(kSuccess);
     case convert::CommandLine::Action::Usage:
       Say(line.error);
       Say("Aufruf: glyphra-convert [OPTIONEN] QUELLE ZIEL (mehr mit --help)");
-      return kUsage;
+      return Printed(kUsage);
     case convert::CommandLine::Action::Convert:
       break;
   }
@@ -35,9 +51,12 @@ int main(int argc, char** argv) {
   } catch (const convert::ConvertError& error) {
     Say(error.what());
     return kFailure;
+  } catch (const std::bad_alloc&) {
+    Say("Der Speicher reicht nicht für diese Umwandlung.");
+    return kFailure;
   } catch (const std::exception& error) {
     Say(std::string("Unerwarteter Fehler: ") + error.what());
     return kFailure;
   }
-  return kSuccess;
+  return Printed(kSuccess);
 }

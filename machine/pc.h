@@ -11,7 +11,7 @@ namespace machine {
 struct PcConfig {
   bool mouseInstalled = true;
   std::string commandLine;
-  std::filesystem::path currentDirectory = std::filesystem::current_path();
+  std::filesystem::path currentDirectory;  // empty: the process's current directory
 };
 
 // The start state a DOS prompt leaves: mode 03h, screen clear, cursor top

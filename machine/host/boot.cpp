@@ -2,14 +2,19 @@
 // from the environment and the command line, then the program itself.
 #include "machine/host/boot.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
+#include <system_error>
 
 #include "machine/cp437.h"
+#include "machine/files/error_text.h"
 #ifdef __EMSCRIPTEN__
 #include "machine/host/web/web_host.h"
 #else
@@ -23,6 +28,9 @@ namespace {
 
 constexpr int kUsageExitCode = 2;       // a wrong setting or a script that cannot be read
 constexpr int kNoHostExitCode = 1;      // the chosen host cannot start here
+constexpr int kNoFolderExitCode = 1;    // started in a folder that was deleted
+constexpr int kOutOfMemoryExitCode = 1;  // the program ran out of memory
+constexpr int kOutputFailedExitCode = 1;  // what it printed could not be written
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -150,6 +158,12 @@ int BootProgram(const char* programName, int argc, char** argv, int (*program)()
   }
 
   PcConfig config;
+  std::error_code noFolder;
+  config.currentDirectory = std::filesystem::current_path(noFolder);
+  if (noFolder) {
+    Complain(name, "Das aktuelle Verzeichnis gibt es nicht mehr (gelöscht?); bitte in einem vorhandenen starten.");
+    return kNoFolderExitCode;
+  }
   const std::string noMouse = Env("GLYPHRA_NOMOUSE");
   config.mouseInstalled = noMouse.empty() || noMouse == "0";
   std::string commandLine;
@@ -171,7 +185,21 @@ int BootProgram(const char* programName, int argc, char** argv, int (*program)()
     return started.failureExitCode;
   }
 
-  return started.finish(RunProgram(*started.host, config, program));
+  int result;
+  try {
+    result = started.finish(RunProgram(*started.host, config, program));
+  } catch (const std::bad_alloc&) {
+    Complain(name, "Der Speicher reicht nicht; das Programm muss enden.");
+    return kOutOfMemoryExitCode;
+  }
+  // What the program printed must have arrived (a full disk, a closed pipe).
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int error = errno;
+    Complain(name, "Die Ausgabe ließ sich nicht schreiben" + (error != 0 ? ": " + files::ErrorText(error) : "") + ".");
+    return result == 0 ? kOutputFailedExitCode : result;
+  }
+  return result;
 }
 
 }  // namespace machine

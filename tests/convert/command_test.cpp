@@ -26,6 +26,15 @@ class CommandTest : public ::testing::Test {
   fs::path dir_;
 };
 
+// Output that cannot be written (a full disk) fails the run.
+TEST_F(CommandTest, OutputThatCannotBeWrittenExitsWith1) {
+  for (const char* args : {"--help", "--version"}) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(Convert(std::string(args) + " >/dev/full").exitCode, 1);
+    EXPECT_EQ(Convert(std::string(args) + " >/dev/null").exitCode, 0);
+  }
+}
+
 TEST_F(CommandTest, UsageErrorsExitWith2) {
   struct Case { std::string args; int exitCode; std::string output; };
   const Case cases[] = {
