@@ -17,14 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const Format kFormats[] = {Format::Fnt, Format::Gl1, Format::Gl2, Format::Psf, Format::Bdf, Format::Png};
   FuzzedDataProvider input(data, size);
   const Format format = kFormats[input.ConsumeIntegralInRange<size_t>(0, 5)];
-  const bool crop = input.ConsumeBool();
+  convert::FitRules rules;
+  rules.cropInk = input.ConsumeBool();
+  rules.ownPlacement = input.ConsumeBool();
   const std::string bytes = input.ConsumeRemainingBytesAsString();
 
   convert::GlyphSet set;
   try {
     const convert::SourceFont font = convert::ReadFont(format, bytes, "F");
     std::vector<std::string> notices;
-    set = convert::FitToKit(font, crop, notices);
+    set = convert::FitToKit(font, rules, notices);
   } catch (const convert::ConvertError&) {
     return 0;  // refused with a sentence for the user
   }

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<Step> steps;
   std::string error;
   const bool read = machine::script::ParseScript(text, steps, error);
-  if (!read) fuzz::Check(steps.empty() && error.rfind("line ", 0) == 0);
+  if (!read) fuzz::Check(steps.empty() && error.rfind("Zeile ", 0) == 0);
   bool snapshots = false;
   for (const Step& step : steps) {
     fuzz::Check(Sound(step));
