@@ -94,6 +94,17 @@ void Render12h(const Vga& v, Frame& out) {
 
 }  // namespace
 
+void FrameSize(int& width, int& height) {
+  const Vga& v = GetVga();
+  if (v.mode == 0x13) {
+    width = 320, height = 200;
+  } else if (v.mode == 0x12) {
+    width = 640, height = 480;
+  } else {
+    width = 8 * v.textCols, height = v.charHeight * v.textRows;
+  }
+}
+
 void RenderFrame(Frame& out) {
   const Vga& v = GetVga();
   if (v.mode == 0x13)

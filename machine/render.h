@@ -17,4 +17,7 @@ struct Frame {
 // 320 x 400 for 40 columns); 320 x 200; 640 x 480. No pointer.
 void RenderFrame(Frame& out);
 
+// The size RenderFrame gives the current mode's picture.
+void FrameSize(int& width, int& height);
+
 }  // namespace machine

@@ -12,12 +12,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <thread>
 #include <vector>
 
 #include "machine/host/pacing.h"
+#include "machine/host/picture_scaling.h"
 #include "machine/host/program_title.h"
 #include "machine/host/terminal_text.h"
 #include "machine/host/window/window_input.h"
@@ -25,6 +27,7 @@
 #include "machine/host/window/sdl_handles.h"
 #include "machine/host/window/window_renderer.h"
 #include "machine/host/picture_watch.h"
+#include "machine/host/window/window_scaled_copy.h"
 #ifdef GLYPHRA_HAVE_X11
 #include "machine/host/window/window_x11_errors.h"
 #endif
@@ -54,8 +57,9 @@ struct PointerState {
 
 class WindowHost final : public Host {
  public:
-  WindowHost(std::unique_ptr<window::SdlLibrary> sdl, window::WindowHandle window, window::RendererHandle renderer)
-      : sdl_(std::move(sdl)), window_(std::move(window)), renderer_(std::move(renderer)) {
+  WindowHost(std::unique_ptr<window::SdlLibrary> sdl, window::WindowHandle window, window::RendererHandle renderer,
+             scaling::ScaleMode scaleMode)
+      : sdl_(std::move(sdl)), window_(std::move(window)), renderer_(std::move(renderer)), scaleMode_(scaleMode) {
     int w, h;
     SDL_GetWindowSize(window_.get(), &w, &h);
     windowX_ = w / 2;
@@ -205,11 +209,18 @@ class WindowHost final : public Host {
 
   void Touch() { lastActivity_ = Clock::now(); }
 
-  void WindowToVirtual(int x, int y, int& vx, int& vy) {
-    int w, h, maxX, maxY;
+  // Where the picture lies in the window, in window coordinates.
+  window::Area PictureArea() {
+    int w, h, pw, ph;
     SDL_GetWindowSize(window_.get(), &w, &h);
+    FrameSize(pw, ph);
+    return scaling::PlanScale(scaleMode_, pw, ph, w, h).target;
+  }
+
+  void WindowToVirtual(int x, int y, int& vx, int& vy) {
+    int maxX, maxY;
     MouseVirtualRange(maxX, maxY);
-    window::WindowToVirtual(window::Letterbox(w, h), maxX, maxY, x, y, vx, vy);
+    window::WindowToVirtual(PictureArea(), maxX, maxY, x, y, vx, vy);
   }
 
   void FeedMouse() {
@@ -256,11 +267,7 @@ class WindowHost final : public Host {
     SDL_UpdateTexture(texture_.get(), nullptr, frame_.rgb.data(), frame_.width * 4);
     int ow, oh;
     SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
-    const window::Area a = window::Letterbox(ow, oh);
-    const SDL_Rect target{a.x, a.y, a.w, a.h};
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+    scaler_.Copy(renderer_.get(), texture_.get(), scaling::PlanScale(scaleMode_, frame_.width, frame_.height, ow, oh));
     SDL_RenderPresent(renderer_.get());
     pointerShown_ = pointer;
     mustPresent_ = false;
@@ -278,6 +285,8 @@ class WindowHost final : public Host {
   window::RendererHandle renderer_;
   window::TextureHandle texture_;
   int textureW_ = 0, textureH_ = 0;
+  scaling::ScaleMode scaleMode_;
+  window::ScaledCopy scaler_;
   Frame frame_;
   hostpicture::PictureWatch watch_;
   window::WheelToKeys wheel_;
@@ -294,14 +303,20 @@ bool HasEnv(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// Three times 320 x 240 on a common screen; at least twice, at most what fits.
 void InitialSize(int& w, int& h) {
-  int scale = 2;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-    scale = std::clamp(std::min(usable.w * 9 / 10 / 320, usable.h * 9 / 10 / 240), 2, 3);
-  w = 320 * scale;
-  h = 240 * scale;
+  SDL_Rect usable{0, 0, 640, 480 + 48};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  scaling::DefaultWindowSize(usable.w, usable.h, w, h);
+}
+
+// GLYPHRA_SCALE: an unknown value is named on standard error, and the default holds.
+scaling::ScaleMode ScaleModeFromEnvironment() {
+  const char* value = std::getenv("GLYPHRA_SCALE");
+  const std::string name = value != nullptr ? value : "";
+  if (const auto mode = scaling::ParseScaleMode(name)) return *mode;
+  std::fprintf(stderr, "GLYPHRA_SCALE=%s gibt es nicht; möglich sind sharp, integer und nearest. Es gilt sharp.\n",
+               name.c_str());
+  return scaling::ScaleMode::Sharp;
 }
 
 }  // namespace
@@ -362,7 +377,8 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
   SDL_PumpEvents();
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  return std::make_unique<WindowHost>(std::move(sdl), std::move(window), std::move(renderer));
+  return std::make_unique<WindowHost>(std::move(sdl), std::move(window), std::move(renderer),
+                                      ScaleModeFromEnvironment());
 }
 
 }  // namespace machine
