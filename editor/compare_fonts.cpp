@@ -16,10 +16,10 @@ namespace {
 constexpr int kFirstColour = 12, kSecondColour = 0, kPaperColour = 15;
 constexpr int kGlyphsPerRow = 35;
 
-// The renderer a font's file name asks for: GL2 names end in "2".
+// The renderer a font's file name asks for.
 void DrawGlyph(int x, int y, int colour, int code, const std::string& name, const std::string& font) {
   const std::string text(1, static_cast<char>(code));
-  if (!name.empty() && name.back() == '2') {
+  if (IsVariableFontName(name)) {
     DrawTextProp(x, y, colour, text, font);
   } else {
     DrawText(x, y, colour, text, font);
@@ -29,12 +29,11 @@ void DrawGlyph(int x, int y, int colour, int code, const std::string& name, cons
 }  // namespace
 
 void ActionCompare() {
+  std::string firstFont, secondFont;
   state.fontName = PickFont(allFontsPattern);
-  if (state.fontName.empty()) return;
+  if (state.fontName.empty() || !LoadChosenFont(state.fontName, firstFont)) return;
   const std::string secondFontName = PickFont(allFontsPattern);  // the same file again is allowed
-  if (secondFontName.empty()) return;
-  const std::string firstFont = LoadFont(state.fontName);
-  const std::string secondFont = LoadFont(secondFontName);
+  if (secondFontName.empty() || !LoadChosenFont(secondFontName, secondFont)) return;
 
   SetScreen(13);
   ClearScreen(kPaperColour);

@@ -51,16 +51,17 @@ std::string CaptureGlyphs(bool variableSource, bool variableTarget, int newHeigh
   const int yOffset = kCellTop + static_cast<int>((newHeight - state.height) / 2.0);
   const uint8_t* segment = machine::SegmentA000();
   const screen::BitOrder order = variableTarget ? screen::BitOrder::LeftmostLow : screen::BitOrder::LeftmostHigh;
+  const std::string record = DrawableRecord(state.fontRecord);  // a font of 1 or 2 rows too
   std::string glyphs;
   glyphs.reserve(256 * static_cast<size_t>(newHeight));
   for (int code = 0; code < 256; ++code) {
     FillBox(kCellLeft, kCellTop, newWidth + kCellLeft - 1, newHeight + kCellTop - 1, kBoxColour);
     const std::string text(1, static_cast<char>(code));
     if (variableSource) {
-      DrawTextProp(kCellLeft, yOffset, kInkColour, text, state.fontRecord);
+      DrawTextProp(kCellLeft, yOffset, kInkColour, text, record);
       newWidth = kByteColumns;
     } else {
-      DrawText(xOffset, yOffset, kInkColour, text, state.fontRecord);
+      DrawText(xOffset, yOffset, kInkColour, text, record);
     }
     const int columns = std::min(newWidth, kByteColumns);
     for (int y = kCellTop; y < newHeight + kCellTop; ++y)
@@ -74,31 +75,26 @@ std::string CaptureGlyphs(bool variableSource, bool variableTarget, int newHeigh
 void ActionConvert() {
   using machine::Cp437;
   state.fontName = PickFont(allFontsPattern);
-  if (state.fontName.empty()) return;
+  // The source is read whole before any question, and before anything is
+  // written: converting in place is allowed.
+  if (state.fontName.empty() || !LoadChosenFont(state.fontName, state.fontRecord)) return;
   DrawTextFrame(12);
   machine::PrintLine("Die Schrift " + state.fontName + " wird jetzt umgewandelt.");
   machine::PrintLine("Bei Konvertierung zwischen den Formaten bitte mit Endung eingeben.");
 
   state.fileName = machine::LineInput("Neuer Dateiname: ");
   if (state.fileName.empty()) return;
-  if (state.fileName.find('.') == std::string::npos) {
-    state.fileName += state.fontName.substr(state.fontName.size() < 4 ? 0 : state.fontName.size() - 4);  // the same type
-  } else {
-    state.fileName = UpperCase(state.fileName);
-  }
-  // Converting in place is allowed: the source is read whole before the
-  // target is written.
+  state.fileName = HasDot(state.fileName) ? UpperCase(state.fileName) : WithSourceExtension(state.fileName, state.fontName);  // the same type
   if (machine::FileLength(state.fileName) >= 0) {
     machine::PrintLine(Cp437("Soll diese Datei wirklich überschrieben werden? (j/N)"));
     state.answer = machine::KeyWait();
     if (state.answer != "j") return;
   }
 
-  state.fontRecord = LoadFont(state.fontName);
   state.height = FontByte(state.fontRecord, 1);
   state.width = FontByte(state.fontRecord, 2);
   state.spacing = FontByte(state.fontRecord, 3);
-  const bool variableSource = EndsWith(state.fontName, "2");
+  const bool variableSource = IsVariableFontName(state.fontName);
   machine::PrintLine(Cp437("Höhe der Buchstaben:") + machine::FormatInt(state.height));
   machine::PrintLine((variableSource ? "Breite des Leerzeichens:" : "Breite der Buchstaben:") + machine::FormatInt(state.width));
   machine::PrintLine("Platz zwischen den Buchstaben:" + machine::FormatInt(state.spacing));
@@ -106,7 +102,7 @@ void ActionConvert() {
   const int newHeight = AskNumber(Cp437("neue Höhe: "), 3, 20, Kept(state.height, 1, kMaxFileRows, 3, 20));
   int newWidth = kByteColumns;
   int newSpacing = 1;  // a raw FNT file stands for spacing 1
-  if (!EndsWith(state.fileName, "FNT")) {
+  if (!IsRawFontName(state.fileName)) {
     // A GL2 source's width is its space width, which only goes to the header.
     // A header cut short reads as -1, which no header byte can hold.
     const int keptWidth = variableSource ? Kept(state.width, 0, 255, 2, 8) : Kept(state.width, 1, kByteColumns, 2, 8);
@@ -117,15 +113,15 @@ void ActionConvert() {
   machine::PrintLine();
   machine::PrintLine(Cp437("Konvertierung läuft..."));
   SetScreen(13);
+  const bool variableTarget = IsVariableFontName(state.fileName);
+  const std::string glyphs = CaptureGlyphs(variableSource, variableTarget, newHeight, newWidth);
   std::string output;
-  // The questions and the header follow the same test: a name such as
-  // X.FNT.GL1 is a GL1 file and must get the header it was asked for.
-  if (!EndsWith(state.fileName, "FNT")) {
+  if (!IsRawFontName(state.fileName)) {
     output += static_cast<char>(newHeight);
-    output += static_cast<char>(newWidth);
+    output += static_cast<char>(variableTarget ? newWidth : FixedGlyphWidth(newWidth, glyphs));
     output += static_cast<char>(newSpacing);
   }
-  output += CaptureGlyphs(variableSource, EndsWith(state.fileName, "2"), newHeight, newWidth);
+  output += glyphs;
 
   // Written whole through a temporary file, so a failed write keeps the old file.
   if (!machine::WriteFileBytes(state.fileName, output)) ShowSaveFailure();

@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 #include "lib/editor/editor_lib.h"
 #include "lib/font.h"
+#include "machine/close_request.h"
 #include "machine/console.h"
 #include "machine/cp437.h"
 #include "machine/dosfs.h"
@@ -51,11 +52,43 @@ void ShowExistingFiles(const std::string& patterns) {
   machine::PrintLine(machine::Cp437(kExistingFiles));
 }
 
-// Shows the font on the editing screen and, when the user chose to save,
-// writes what the screen shows.
-void EditAndSave(int fontType, int cellWidth) {
-  if (EditFont(fontType, cellWidth, state.height, state.width, state.spacing, state.fontRecord) == 0) return;
-  if (!SaveFontFromScreen(state.fileName, cellWidth, state.height, state.width, state.spacing)) ShowSaveFailure();
+// How a typed name with a dot is taken: upper-cased (action 1) or as typed.
+enum class DottedName { UpperCase, AsTyped };
+
+// After a failed save: another name for the next save, typed on the editing
+// screen. Empty keeps the old name; the rules of the action that opened the
+// screen complete the answer. False on Esc.
+bool AskNewTargetName(DottedName dotted) {
+  std::string typed;
+  if (!AskOnEditingScreen("Neuer Name: ", typed)) return false;
+  if (typed.empty()) return true;
+  if (!HasDot(typed)) {
+    state.fileName = WithSourceExtension(typed, state.fileName);
+  } else {
+    state.fileName = dotted == DottedName::UpperCase ? UpperCase(typed) : typed;
+  }
+  return true;
+}
+
+// Shows the font on the editing screen and writes what it shows when the
+// user chose to save. A save that fails keeps the work: after its message the
+// editing screen is back, and the next save first asks for another name.
+void EditUntilSavedOrCancelled(int fontType, int cellWidth, DottedName dotted) {
+  int choice = EditFont(fontType, cellWidth, state.height, state.width, state.spacing, state.fontRecord);
+  while (choice != 0) {
+    if (SaveFontFromScreen(state.fileName, cellWidth, state.height, state.width, state.spacing)) return;
+    ShowSaveFailure();
+    do {
+      choice = ResumeEditFont(cellWidth, state.height);
+    } while (choice != 0 && !AskNewTargetName(dotted));
+  }
+}
+
+// The editing screen holds work that closing the window must not drop unasked.
+void EditAndSave(int fontType, int cellWidth, DottedName dotted) {
+  machine::HearCloseRequests(true);
+  EditUntilSavedOrCancelled(fontType, cellWidth, dotted);
+  machine::HearCloseRequests(false);  // a request that came meanwhile ends the program now
 }
 
 }  // namespace
@@ -76,7 +109,7 @@ void ActionNewFixed() {
     if (state.answer != "j") return;
   }
   state.height = AskNumber(machine::Cp437(kHeightPrompt), 3, 20, 16);
-  if (state.fileName.find(".FNT") != std::string::npos) {
+  if (IsRawFontName(state.fileName)) {
     state.width = 8;
     state.spacing = 1;
   } else {
@@ -84,7 +117,7 @@ void ActionNewFixed() {
     state.spacing = AskNumber(machine::Cp437(kSpacingPrompt), 0, 10, 1);
   }
   state.fontRecord = BlankFontRecord(state.height, state.width, state.spacing);
-  EditAndSave(kFixed, state.width);
+  EditAndSave(kFixed, state.width, DottedName::UpperCase);
 }
 
 void ActionNewVariable() {
@@ -101,33 +134,34 @@ void ActionNewVariable() {
   state.width = AskNumber(machine::Cp437(kSpaceWidthPrompt), 1, 20, 3);
   state.spacing = AskNumber(machine::Cp437(kSpacingPrompt), 0, 10, 1);
   state.fontRecord = BlankFontRecord(state.height, state.width, state.spacing);
-  EditAndSave(kVariable, kVariableCellWidth);
+  EditAndSave(kVariable, kVariableCellWidth, DottedName::AsTyped);
 }
 
 void ActionEdit() {
   state.fontName = PickFont(allFontsPattern);
-  if (state.fontName.empty()) return;
-  state.fileName = machine::LineInput(machine::Cp437("Neuer Dateiname oder Enter: "));
-  if (state.fileName.empty()) state.fileName = state.fontName;
-  if (!HasDot(state.fileName)) state.fileName += state.fontName.substr(state.fontName.size() < 4 ? 0 : state.fontName.size() - 4);
-  state.fontRecord = LoadFont(state.fontName);
+  if (state.fontName.empty() || !LoadChosenFont(state.fontName, state.fontRecord)) return;
   state.height = FontByte(state.fontRecord, 1);
   state.width = FontByte(state.fontRecord, 2);
   state.spacing = FontByte(state.fontRecord, 3);
-  const bool variable = state.fontName.back() == '2';
+  const bool variable = IsVariableFontName(state.fontName);
   // Taller or wider cells would overlap on the editing screen; a damaged
-  // header could give no rows at all.
+  // header could give no rows at all. Refused before any question.
   const bool fits = state.height >= 1 && state.height <= kMaxHeight && state.spacing >= 0 &&
                     (variable || (state.width >= 1 && state.width <= kMaxCellWidth));
   if (!fits) {
     ShowFailure(machine::Cp437(kDoesNotFit));
     return;
   }
-  if (variable) {
-    EditAndSave(kVariable, kVariableCellWidth);
-  } else {
-    EditAndSave(kFixed, state.width);
+  state.fileName = machine::LineInput(machine::Cp437("Neuer Dateiname oder Enter: "));
+  if (state.fileName.empty()) state.fileName = state.fontName;
+  state.fileName = WithSourceExtension(state.fileName, state.fontName);
+  // Saving under the font's own name is the action's normal use; another
+  // font of the new name is only replaced on "j".
+  if (FileExists(state.fileName) && machine::ResolveExisting(state.fileName) != machine::ResolveExisting(state.fontName)) {
+    state.answer = AskKey("Soll die bereits existierende Datei überschrieben werden? (j/N)");
+    if (state.answer != "j") return;
   }
+  EditAndSave(variable ? kVariable : kFixed, variable ? kVariableCellWidth : state.width, DottedName::AsTyped);
 }
 
 }  // namespace ed

@@ -15,6 +15,7 @@
 #include "lib/mouse.h"
 #include "lib/screen.h"
 #include "lib/text.h"
+#include "machine/close_request.h"
 #include "machine/cp437.h"
 #include "machine/input.h"
 #include "machine/video.h"
@@ -33,10 +34,13 @@ constexpr int kMessageColour = 12;
 constexpr int kTitleColour = 10;
 constexpr int kNoCharacter = 7;  // BEL: the BIOS would not draw it
 constexpr int kCopyWidth = 8;
-// The renderers draw nothing from a record shorter than this.
-constexpr size_t kShortestDrawnRecord = 3 + 256 * 3;
+constexpr int kScreenBytes = 64000;
+// Questions asked on the screen cover the title on text row 20.
+constexpr int kQuestionRow = 20, kQuestionColumn = 15;
+// Room up to column 39: column 40 holds the frame.
+constexpr int kQuestionRoom = 25;
 
-constexpr char kEsc = 27;
+constexpr char kEsc = 27, kEnter = 13, kBackspace = 8;
 constexpr char kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF10 = 68, kDel = 83;
 constexpr char kShiftF6 = 89;
 
@@ -111,9 +115,62 @@ Pointing PollPointing(int& shownCode, TitleMessage* message = nullptr) {
       PrintAt(24, 11, std::string(1, static_cast<char>(p.code)), kSetColour);
       shownCode = p.code;
     }
-  } while (p.key.empty() && p.buttons == 0);
+  } while (p.key.empty() && p.buttons == 0 && !machine::CloseRequested());
   MouseHide();
   return p;
+}
+
+// What one editing session keeps while the caller saves or asks.
+struct Session {
+  std::string startPicture;  // the screen as painted from the font record
+  std::string savedPicture;  // the screen when the user last chose to save
+  int shownCode = 0;
+  GlyphHistory history{0};
+  TitleMessage message;
+};
+Session session;
+
+std::string Picture() { return std::string(reinterpret_cast<const char*>(machine::SegmentA000()), kScreenBytes); }
+
+void ShowPicture(const std::string& picture) { std::copy(picture.begin(), picture.end(), machine::SegmentA000()); }
+
+// Whether any pixel of a glyph cell is set where it was not at the start, or
+// the other way round.
+bool GlyphsChanged(int cellWidth, int height) {
+  const uint8_t* screen = machine::SegmentA000();
+  for (int code = 0; code < 256; ++code) {
+    for (int r = 0; r < height; ++r) {
+      for (int c = 0; c < cellWidth; ++c) {
+        const int offset = 320 * (CellY(code) + r) + CellX(code) + c;
+        if (offset >= kScreenBytes) continue;
+        if ((screen[offset] == kSetColour) != (session.startPicture[offset] == kSetColour)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The pixel rows of the question's text row, to put back what it covered.
+std::string QuestionBand() {
+  const auto* band = reinterpret_cast<const char*>(machine::SegmentA000()) + 320 * 8 * (kQuestionRow - 1);
+  return std::string(band, 320 * 8);
+}
+
+void RestoreQuestionBand(const std::string& band) {
+  std::copy(band.begin(), band.end(), machine::SegmentA000() + 320 * 8 * (kQuestionRow - 1));
+}
+
+// Cancelling drops all the work of the screen: when the glyphs differ from the
+// start, "j" to "Änderungen verwerfen? (j/N)" must confirm it. The question is
+// one column left of the title's, so that its 27 characters end before the
+// frame instead of wrapping onto the glyph cells; the title comes back after.
+bool MayDropChanges(int cellWidth, int height) {
+  if (!GlyphsChanged(cellWidth, height)) return true;
+  const std::string band = QuestionBand();
+  PrintAt(kQuestionRow, kQuestionColumn - 1, machine::Cp437("Änderungen verwerfen? (j/N)"), kMessageColour);
+  const bool drop = machine::KeyWait() == "j";
+  RestoreQuestionBand(band);
+  return drop;
 }
 
 uint8_t* Pixel(int x, int y) { return machine::SegmentA000() + 320 * y + x; }
@@ -148,7 +205,8 @@ int ChooseCopyTarget(int& shownCode) {
   PrintAt(20, 15, machine::Cp437("Wohin kopieren?          "), kMessageColour);
   Pointing target = PollPointing(shownCode);
   PrintAt(20, 15, Title(), kTitleColour);
-  if (target.key == std::string(1, kEsc) || target.buttons >= 2) return -1;
+  // A close request copies nothing; the editing screen answers it.
+  if (target.key == std::string(1, kEsc) || target.buttons >= 2 || machine::CloseRequested()) return -1;
   return target.code;
 }
 
@@ -183,8 +241,7 @@ void DrawEditingScreen(int fontType, int cellWidth, int height, int width, int s
   SetScreen(13);
   DrawBox(0, 0, 319, 199, 2, -1);
   // A short or damaged record shows blank glyphs where its data ends.
-  std::string record = font;
-  record.resize(std::max({record.size(), static_cast<size_t>(3 + 256 * height), kShortestDrawnRecord}), '\0');
+  const std::string record = DrawableRecord(font);
   for (int code = 0; code < 256; ++code) {
     ClearGlyph(code, cellWidth, height);
     std::string text(1, static_cast<char>(code));
@@ -224,13 +281,10 @@ void ShowEditingKeys() {
                                          });
 }
 
-}  // namespace
-
-int EditFont(int fontType, int cellWidth, int height, int width, int spacing, const std::string& font) {
-  DrawEditingScreen(fontType, cellWidth, height, width, spacing, font);
-  int shownCode = 0;
-  GlyphHistory history(height);
-  TitleMessage message;
+// The screen's event loop: 1 when the user chose to save (the screen is kept
+// for ResumeEditFont), 0 when the work may be dropped.
+int RunEditingScreen(int cellWidth, int height) {
+  GlyphHistory& history = session.history;
   // Runs `change` on the screen and keeps what `codes` showed before it as an
   // undo step.
   const auto recorded = [&](const char* name, std::vector<int> codes, const auto& change) {
@@ -242,33 +296,45 @@ int EditFont(int fontType, int cellWidth, int height, int width, int spacing, co
     recorded(kNameGlyphEditor, {code}, [&] { EditGlyph(code, cellWidth, height); });
   };
   for (;;) {
-    Pointing p = PollPointing(shownCode, &message);
+    Pointing p = PollPointing(session.shownCode, &session.message);
+    // A key or click read with the request is handled first; the next poll
+    // comes back at once for the request.
+    if (p.key.empty() && p.buttons == 0 && machine::CloseRequested()) {
+      // Closing the window is cancelling the program: the same question.
+      machine::TakeCloseRequest();
+      if (MayDropChanges(cellWidth, height)) machine::EndProgram(0);
+      continue;
+    }
     if (p.buttons != 0) {
       const int x = mouseX, y = mouseY;
-      if (screen::kSaveButton.Contains(x, y)) return 1;
-      if (screen::kCancelButton.Contains(x, y)) return 0;
+      if (screen::kSaveButton.Contains(x, y)) break;
+      if (screen::kCancelButton.Contains(x, y)) {
+        if (MayDropChanges(cellWidth, height)) return 0;
+        continue;
+      }
       if (x > 100 && y > 147) continue;  // the texts of the lower right part
       editGlyph(p.code);
       continue;
     }
     const std::string& key = p.key;
-    if (IsExtended(key, kF2)) return 1;
-    if (key == std::string(1, kEsc) || IsExtended(key, kF10)) return 0;
-    if (IsExtended(key, kDel)) {
+    if (IsExtended(key, kF2)) break;
+    if (key == std::string(1, kEsc) || IsExtended(key, kF10)) {
+      if (MayDropChanges(cellWidth, height)) return 0;
+    } else if (IsExtended(key, kDel)) {
       recorded(kNameClear, {p.code}, [&] { ClearGlyph(p.code, cellWidth, height); });
     } else if (IsExtended(key, kF3)) {
       recorded(kNameMirror, AllCodes(), [&] { MirrorFont(cellWidth, height); });
     } else if (IsExtended(key, kF4)) {
       recorded(kNameInvert, AllCodes(), [&] { InvertFont(cellWidth, height); });
     } else if (IsExtended(key, kF5)) {
-      const int target = ChooseCopyTarget(shownCode);
+      const int target = ChooseCopyTarget(session.shownCode);
       if (target >= 0) recorded(kNameCopy, {target}, [&] { CopyGlyph(p.code, target, height); });
     } else if (IsExtended(key, kF6)) {
       const std::string name = history.Undo();
-      if (!name.empty()) message.Show("Rückgängig: " + name);
+      if (!name.empty()) session.message.Show("Rückgängig: " + name);
     } else if (IsExtended(key, kShiftF6)) {
       const std::string name = history.Redo();
-      if (!name.empty()) message.Show("Wiederholen: " + name);
+      if (!name.empty()) session.message.Show("Wiederholen: " + name);
     } else if (IsExtended(key, kF1)) {
       ShowEditingKeys();
     } else if (IsExtended(key, kF7)) {
@@ -278,6 +344,42 @@ int EditFont(int fontType, int cellWidth, int height, int width, int spacing, co
     } else if (key.size() == 1 && key[0] != '\0') {
       editGlyph(static_cast<unsigned char>(key[0]));
     }
+  }
+  session.savedPicture = Picture();
+  return 1;
+}
+
+}  // namespace
+
+int EditFont(int fontType, int cellWidth, int height, int width, int spacing, const std::string& font) {
+  DrawEditingScreen(fontType, cellWidth, height, width, spacing, font);
+  session.startPicture = Picture();
+  session.shownCode = 0;
+  session.history = GlyphHistory(height);
+  session.message = TitleMessage();
+  return RunEditingScreen(cellWidth, height);
+}
+
+int ResumeEditFont(int cellWidth, int height) {
+  ShowPicture(session.savedPicture);
+  return RunEditingScreen(cellWidth, height);
+}
+
+bool AskOnEditingScreen(const std::string& prompt, std::string& answer) {
+  const int room = kQuestionRoom - static_cast<int>(prompt.size());
+  PrintAt(kQuestionRow, kQuestionColumn, prompt + std::string(static_cast<size_t>(room), ' '), kMessageColour);
+  answer.clear();
+  for (;;) {
+    const std::string key = machine::KeyWait();
+    if (key == std::string(1, kEsc)) return false;
+    if (key == std::string(1, kEnter)) return true;
+    if (key == std::string(1, kBackspace)) {
+      if (!answer.empty()) answer.pop_back();
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ' && static_cast<int>(answer.size()) < room) {
+      answer += key;
+    }
+    PrintAt(kQuestionRow, kQuestionColumn + static_cast<int>(prompt.size()),
+            answer + std::string(static_cast<size_t>(room) - answer.size(), ' '), kMessageColour);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "lib/editor/editor_lib.h"
 #include "lib/mouse.h"
 #include "lib/screen.h"
+#include "machine/close_request.h"
 #include "machine/input.h"
 #include "machine/video.h"
 
@@ -122,8 +123,14 @@ void EditGlyph(int& code, int cellWidth, int height) {
     do {
       key = machine::KeyPoll();
       buttons = MouseStatus();
-    } while (key.empty() && buttons == 0);
+    } while (key.empty() && buttons == 0 && !machine::CloseRequested());
     MouseHide();
+
+    // A close request leaves as a click outside does; the editing screen answers it.
+    if (machine::CloseRequested()) {
+      keep = true;
+      break;
+    }
 
     if (!key.empty()) {
       if (key == std::string(1, kEsc) || IsExtended(key, kF10)) break;

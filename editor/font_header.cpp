@@ -3,12 +3,13 @@
 
 #include <algorithm>
 
+#include "editor/editor.h"
 #include "machine/dosfs.h"
 
 namespace ed {
 
 std::array<int, 3> ReadFontHeader(const std::string& name) {
-  if (name.find(".FNT") != std::string::npos) {
+  if (IsRawFontName(name)) {
     long length = machine::FileLength(name);
     return {static_cast<int>(std::max(length, 0L) / 256), 8, 1};
   }

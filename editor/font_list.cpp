@@ -33,8 +33,8 @@ struct Entry {
 };
 
 int EntryColour(const std::string& name) {
-  if (EndsWith(name, "2")) return 14;    // GL2: yellow
-  if (EndsWith(name, "FNT")) return 11;  // FNT: light cyan
+  if (IsVariableFontName(name)) return 14;  // GL2: yellow
+  if (IsRawFontName(name)) return 11;       // FNT: light cyan
   return 10;                             // GL1: light green
 }
 

@@ -19,25 +19,25 @@ constexpr int kMaxCellWidth = 8;  // one byte per glyph row
 
 bool SaveFontFromScreen(const std::string& fileName, int cellWidth, int height, int width, int spacing) {
   const uint8_t* segment = machine::SegmentA000();
-  std::string file;
-  // A raw FNT file is the glyph table alone; the test is case-sensitive.
-  if (fileName.find(".FNT") == std::string::npos) {
-    file += static_cast<char>(height);
-    file += static_cast<char>(width);
-    file += static_cast<char>(spacing);
-  }
-  // A GL2 name (last character "2") puts the leftmost pixel into bit 0,
-  // every other name into bit 7.
-  const screen::BitOrder order =
-      !fileName.empty() && fileName.back() == '2' ? screen::BitOrder::LeftmostLow : screen::BitOrder::LeftmostHigh;
+  std::string glyphs;
+  const bool variable = IsVariableFontName(fileName);
+  const screen::BitOrder order = variable ? screen::BitOrder::LeftmostLow : screen::BitOrder::LeftmostHigh;
   const int columns = cellWidth < kMaxCellWidth ? cellWidth : kMaxCellWidth;
 
   for (int code = 0; code < 256; ++code) {
     const int x0 = screen::CellX(code), y0 = screen::CellY(code);
-    for (int r = 0; r < height; ++r) file += static_cast<char>(screen::PackRow(segment, 320 * (y0 + r) + x0, columns, order));
+    for (int r = 0; r < height; ++r) glyphs += static_cast<char>(screen::PackRow(segment, 320 * (y0 + r) + x0, columns, order));
     // The yellow mark shows how far the font has been read.
     FillBox(x0, y0, x0 + 7, y0 + height - 1, kProgressColour);
   }
+  std::string file;
+  // A raw FNT file is the glyph table alone.
+  if (!IsRawFontName(fileName)) {
+    file += static_cast<char>(height);
+    file += static_cast<char>(variable ? width : FixedGlyphWidth(width, glyphs));
+    file += static_cast<char>(spacing);
+  }
+  file += glyphs;
   // Written whole through a temporary file, so a failed write keeps the old file.
   return machine::WriteFileBytes(fileName, file);
 }

@@ -19,14 +19,13 @@ constexpr int kLabelColour = 15, kBandColour = 28, kTextColour = 0;
 
 void ActionTest() {
   state.fontName = PickFont(allFontsPattern);
-  if (state.fontName.empty()) return;
-  state.fontRecord = LoadFont(state.fontName);
+  if (state.fontName.empty() || !LoadChosenFont(state.fontName, state.fontRecord)) return;
   SetScreen(13);
   ClearScreen(0);
   PrintAt(9, 8, "Bitte einen Text eingeben:", kLabelColour);
   PrintAt(17, 15, state.fontName, kLabelColour);
 
-  const bool variable = state.fontName.back() == '2';
+  const bool variable = IsVariableFontName(state.fontName);
   std::string sampleText = "AaBbCcXxYyZz 123";
   for (;;) {
     FillBox(0, 80, 319, 120, kBandColour);

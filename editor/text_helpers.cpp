@@ -1,6 +1,7 @@
 // Output and question helpers that all editor screens share: the text frame
 // with its window, BIOS text at a character position, numeric questions and
 // the one-line failure notice.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -19,6 +20,7 @@ namespace {
 constexpr char kBoxHorizontal = '\xC4';  // ─
 constexpr char kBoxVertical = '\xB3';    // │
 constexpr int kFailureColour = 12;       // light red
+constexpr int kWindowColumns = 75;       // the text window of DrawTextFrame
 
 // The number an answer stands for: empty is 0; nullopt when it is no number.
 std::optional<double> ParseNumber(const std::string& text) {
@@ -71,8 +73,14 @@ void ShowFailure(const std::string& cp437Line) {
     int column = 1 + (40 - static_cast<int>(cp437Line.size())) / 2;
     PrintAt(13, column < 1 ? 1 : column, cp437Line, kFailureColour);
   } else {
+    // On the cursor's row, from the cursor when the line fits there, else as
+    // far right as it fits: with no line feed nothing above it scrolls away,
+    // and a font list stays readable.
     int foreground = machine::ForegroundColor();
-    if (machine::CursorCol() != 1) machine::PrintLine();
+    const int length = static_cast<int>(cp437Line.size());
+    if (machine::CursorCol() + length > kWindowColumns - 1) {
+      machine::Locate(machine::CursorRow(), std::max(1, kWindowColumns - 1 - length));
+    }
     machine::Color(kFailureColour);
     machine::Print(cp437Line);
     machine::Color(foreground);

@@ -292,7 +292,14 @@ const fs::path& CurrentDirectory() {
   return dir;
 }
 
-std::string HostNameToDos(const std::string& utf8Name) { return Cp437(utf8Name); }
+std::string HostNameToDos(const std::string& utf8Name) {
+  std::string name = Cp437(utf8Name);
+  // A DOS name holds no control characters; printed, they would move the cursor.
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  }
+  return name;
+}
 
 std::string DirFirst(std::string_view pattern) {
   searchResults = Guarded(std::vector<std::string>{}, [&] { return Search(pattern); });
@@ -343,6 +350,7 @@ std::optional<std::string> ReadFileBytes(std::string_view dosName, long offset, 
     std::string data(size_t(count), '\0');
     in.seekg(offset);
     in.read(data.data(), std::streamsize(count));
+    if (in.bad()) return std::nullopt;  // an I/O error is not a shorter file
     data.resize(size_t(in.gcount()));
     return data;
   });

@@ -41,7 +41,8 @@ bool DeleteFile(std::string_view dosName);
 // Text lines; line ends LF, CR LF and CR. nullopt when unreadable.
 std::optional<std::vector<std::string>> ReadTextLines(std::string_view dosName);
 
-// UTF-8 host name <-> CP437 DOS name ('?' for characters with no CP437 form).
+// UTF-8 host name <-> CP437 DOS name ('?' for characters with no CP437 form
+// and for control characters, such as a line feed).
 std::string HostNameToDos(const std::string& utf8Name);
 
 }  // namespace machine

@@ -12,6 +12,9 @@ void ConsoleScreenChanged(bool modeSet);
 // Mouse and keyboard: empty buffer, pointer hidden at (0, 0), no buttons.
 void ResetInput(bool mouseInstalled);
 
+// Close requests: none waiting, none heard.
+void ResetCloseRequest();
+
 // DOS files: forget the running directory search.
 void ResetDirectorySearch();
 

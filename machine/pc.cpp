@@ -28,6 +28,7 @@ Host& CurrentHost() { return attached != nullptr ? *attached : nullHost; }
 
 void ResetPc(const PcConfig& config) {
   internal::ResetInput(config.mouseInstalled);
+  internal::ResetCloseRequest();
   internal::ResetDirectorySearch();
   SetCommandLine(config.commandLine);
   SetCurrentDirectory(config.currentDirectory);

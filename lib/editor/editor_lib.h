@@ -1,14 +1,17 @@
 #pragma once
 // The editor's own variants of library procedures. They live in namespace ed,
 // so code inside namespace ed finds them before the common versions.
+#include <optional>
 #include <string>
 
 namespace ed {
 
 void SetScreen(int mode);          // 13: graphics; every other value: 80x25 text
-// Never appends an extension, never deletes; a missing or empty file gives
-// the record (0, 8, 1) and a missing file is left behind empty.
+// Never appends an extension, never deletes or creates a file; a missing or
+// empty file gives the record (0, 8, 1).
 std::string LoadFont(const std::string& fileName);
+// The same record, or nullopt when the file cannot be opened or read.
+std::optional<std::string> LoadFontIfReadable(const std::string& fileName);
 void MouseShow();                  // no mousePresent test
 void MouseHide();
 int MouseStatus();                 // always CX / 2, DX

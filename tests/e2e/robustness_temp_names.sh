@@ -2,9 +2,9 @@
 # The editor program (headless) saving a font over an existing file while
 # directories stand where the save wants to write its temporary file (named
 # after the target and a number, .OLD.GL1.glyphra-N.tmp). With all 100 names
-# it tries taken,
-# the save is refused: its German line, the menu after a key, and the old file
-# keeps every byte. With one name left, the save takes that one.
+# it tries taken, the save is refused: its German line, the editing screen
+# after a key (Esc leaves it unchanged for the menu), and the old file keeps
+# every byte. With one name left, the save takes that one.
 # Usage: robustness_temp_names.sh BUILD_DIR. Exits 77 when the editor is not built.
 set -u
 
@@ -21,10 +21,13 @@ cat >"$work/script.txt" <<'SCRIPT'
 key 3
 key Enter
 line old.gl1
+key j
 key F2
 wait 0.01
 pixels failed.bin
 key Space
+key Esc
+wait 0.01
 text menu.txt
 key 0
 SCRIPT

@@ -201,11 +201,14 @@ TEST(EditFontFileTest, FontsThatDoNotFitTheScreenAreRefused) {
     SCOPED_TRACE(name);
     const fs::path dir = MakeTempDir("refused");
     WriteBytes(dir / name, bytes);
-    HeadlessRun run = RunEditorIn(dir, "key 3\nkey Enter\nline OUT\ntext t.txt\nkey Space\ntext menu.txt\nkey 0\n");
+    // Refused before the name question, on the list's last row: the list stays readable.
+    HeadlessRun run = RunEditorIn(dir, "key 3\nkey Enter\n" + edtest::kSettle + "text t.txt\nkey Space\ntext menu.txt\nkey 0\n");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    bool shown = false;
-    for (const std::string& line : TextLines(dir / "t.txt")) shown = shown || line.find(message) != std::string::npos;
-    EXPECT_TRUE(shown);
+    const std::vector<std::string> shown = TextLines(dir / "t.txt");
+    ASSERT_EQ(shown.size(), 25u);
+    EXPECT_NE(shown[22].find(message), std::string::npos);
+    EXPECT_NE(shown[2].find(machine::Cp437("Schrift           Höhe")), std::string::npos);
+    EXPECT_EQ(shown[22].find("Neuer Dateiname"), std::string::npos);
     EXPECT_TRUE(StartsWith(WindowText(TextLines(dir / "menu.txt"), 4), "Glyphra-Editor v1.3"));
     EXPECT_EQ(ReadBytes(dir / name), bytes);
     for (const char* out : {"OUT.GL1", "OUT.GL2", "OUT.FNT"}) EXPECT_TRUE(edtest::FindFile(dir, out).empty());
@@ -215,11 +218,14 @@ TEST(EditFontFileTest, FontsThatDoNotFitTheScreenAreRefused) {
 TEST(EditFontFileTest, AFailedSaveSaysSoAndWaitsForAKey) {
   const fs::path dir = MakeTempDir("save_fails");
   fs::create_directory(dir / "SUB.GL1");
-  HeadlessRun run = RunEditorIn(dir, "key 1\nline sub.gl1\nline 8\nline\nline\nkey F2\n" + edtest::kSettle + "pixels f.bin\nkey Space\ntext menu.txt\n"
-                                     "key 1\nline nodir\\x.gl1\nline 8\nline\nline\nkey F2\n" + edtest::kSettle + "pixels g.bin\nkey Space\nkey 0\n");
+  // After the key the unchanged editing screen is back; Esc leaves it at once.
+  HeadlessRun run = RunEditorIn(dir, "key 1\nline sub.gl1\nline 8\nline\nline\nkey F2\n" + edtest::kSettle + "pixels f.bin\nkey Space\n" +
+                                     edtest::kSettle + "pixels back.bin\nkey Esc\n" + edtest::kSettle + "text menu.txt\n"
+                                     "key 1\nline nodir\\x.gl1\nline 8\nline\nline\nkey F2\n" + edtest::kSettle + "pixels g.bin\nkey Space\nkey Esc\nkey 0\n");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   const std::string message = machine::Cp437("Datei konnte nicht gespeichert werden!");
   EXPECT_TRUE(edtest::ShowsText(edtest::LoadScreen(dir / "f.bin"), 13, 2, message, 12));
+  EXPECT_TRUE(edtest::ShowsText(edtest::LoadScreen(dir / "back.bin"), 20, 15, "Glyphra-Edit \xFA\xFA\xFA\xFA Ixo/TR", 10));
   EXPECT_TRUE(edtest::ShowsText(edtest::LoadScreen(dir / "g.bin"), 13, 2, message, 12));
   EXPECT_TRUE(StartsWith(WindowText(TextLines(dir / "menu.txt"), 4), "Glyphra-Editor v1.3"));
   EXPECT_TRUE(fs::is_directory(dir / "SUB.GL1"));

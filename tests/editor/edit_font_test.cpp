@@ -30,7 +30,7 @@ EditSetup VariableFont() {
 }
 
 TEST_F(EditFontTest, LayoutOfAFixedWidthFont) {
-  Run(FixedFont(), "pixels s.bin\nkey Esc\n");
+  Run(FixedFont(), "pixels s.bin\nkey Esc\nkey j\n");
   const Screen s = Snap("s.bin");
   EXPECT_EQ(s.At(0, 0), 2);  // frame
   EXPECT_EQ(s.At(319, 100), 2);
@@ -60,7 +60,7 @@ TEST_F(EditFontTest, LayoutOfAFixedWidthFont) {
 }
 
 TEST_F(EditFontTest, LayoutOfAVariableWidthFont) {
-  Run(VariableFont(), "pixels s.bin\nkey Esc\n");
+  Run(VariableFont(), "pixels s.bin\nkey Esc\nkey j\n");
   const Screen s = Snap("s.bin");
   EXPECT_TRUE(ShowsText(s, 22, 15, "12 hoch, 4 Leerz, 1 Platz", 15));
   EXPECT_EQ(s.At(CellX('C'), CellY('C')), 15);  // bit 0 is the leftmost pixel
@@ -91,7 +91,7 @@ TEST_F(EditFontTest, CharacterFieldFollowsThePointerButNeverShowsCode7) {
     script += "move " + std::to_string(steps[i].x) + " " + std::to_string(steps[i].y) + "\n";
     script += "pixels p" + std::to_string(i) + ".bin\n";
   }
-  Run(FixedFont(), script + "key Esc\n");
+  Run(FixedFont(), script + "key Esc\nkey j\n");
   for (size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE("step " + std::to_string(i));
     EXPECT_TRUE(ShowsText(Snap("p" + std::to_string(i) + ".bin"), 24, 11, std::string(1, static_cast<char>(steps[i].shown)), 15));
@@ -100,7 +100,7 @@ TEST_F(EditFontTest, CharacterFieldFollowsThePointerButNeverShowsCode7) {
 
 TEST_F(EditFontTest, MirrorTwiceAndInvertTwiceGiveTheFontBack) {
   Run(FixedFont(), "pixels a.bin\nkey F3\n" + kSettle + "pixels b.bin\nkey F3\n" + kSettle + "pixels c.bin\nkey F4\n" + kSettle +
-                       "pixels d.bin\nkey F4\n" + kSettle + "pixels e.bin\nkey Esc\n");
+                       "pixels d.bin\nkey F4\n" + kSettle + "pixels e.bin\nkey Esc\nkey j\n");
   const Screen a = Snap("a.bin"), b = Snap("b.bin"), c = Snap("c.bin"), d = Snap("d.bin"), e = Snap("e.bin");
   // Mirrored across the cell width: columns 0, 1 become 3, 4.
   EXPECT_EQ(b.At(CellX('A'), CellY('A')), 237);
@@ -131,7 +131,7 @@ TEST_F(EditFontTest, CopyingAGlyph) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Run(FixedFont(), MoveTo('A') + "pixels a.bin\nkey F5\n" + kSettle + "pixels q.bin\n" + c.choose + kSettle + "pixels b.bin\nkey Esc\n");
+    Run(FixedFont(), MoveTo('A') + "pixels a.bin\nkey F5\n" + kSettle + "pixels q.bin\n" + c.choose + kSettle + "pixels b.bin\nkey Esc\nkey j\n");
     const Screen a = Snap("a.bin"), q = Snap("q.bin"), b = Snap("b.bin");
     EXPECT_TRUE(ShowsText(q, 20, 15, "Wohin kopieren?          ", 12));
     EXPECT_TRUE(ShowsText(b, 20, 15, kTitle, 10));
@@ -161,7 +161,7 @@ TEST_F(EditFontTest, AScriptCopiesTheGlyphPointedAtWhenF5WasPressed) {
 }
 
 TEST_F(EditFontTest, DelClearsTheWholeCellOfAVariableWidthGlyphOnly) {
-  Run(VariableFont(), MoveTo('A') + "key Del\n" + kSettle + "pixels s.bin\nkey Esc\n");
+  Run(VariableFont(), MoveTo('A') + "key Del\n" + kSettle + "pixels s.bin\nkey Esc\nkey j\n");
   const Screen s = Snap("s.bin");
   for (int r = 0; r < 12; ++r) {
     for (int c = 0; c < 8; ++c) {
@@ -188,7 +188,7 @@ TEST_F(EditFontTest, KeysAndClicksOpenTheGlyphEditor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Run(FixedFont(), c.open + kSettle + "pixels g.bin\nkey Esc\nkey Esc\n");
+    Run(FixedFont(), c.open + kSettle + "pixels g.bin\nkey Esc\nkey Esc\nkey j\n");
     const Screen g = Snap("g.bin");
     EXPECT_EQ(g.At(98, 4), 93);  // the glyph editor's window
     EXPECT_TRUE(ShowsText(g, 20, 26, c.code, 15));

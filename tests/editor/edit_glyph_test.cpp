@@ -32,7 +32,7 @@ int Differences(const Screen& a, const Screen& b) {
 }
 
 TEST_F(EditGlyphTest, ShowsTheGlyphMagnifiedWithPreviewCodeAndMarkers) {
-  Run(FixedFont(), "key A\n" + kSettle + "pixels g.bin\nkey Esc\nkey Esc\n");
+  Run(FixedFont(), "key A\n" + kSettle + "pixels g.bin\nkey Esc\nkey Esc\nkey j\n");
   const Screen g = Snap("g.bin");
   EXPECT_EQ(g.At(98, 4), 93);        // window
   EXPECT_EQ(g.At(106, 11), 15);      // square (0, 0), 8 x 8
@@ -57,7 +57,7 @@ TEST_F(EditGlyphTest, ShowsTheGlyphMagnifiedWithPreviewCodeAndMarkers) {
 }
 
 TEST_F(EditGlyphTest, Glyph7ShowsItsCodeButNoCharacter) {
-  Run(FixedFont(), "click 66 5\npixels g.bin\nkey Esc\nkey Esc\n");
+  Run(FixedFont(), "click 66 5\npixels g.bin\nkey Esc\nkey Esc\nkey j\n");
   const Screen g = Snap("g.bin");
   EXPECT_TRUE(ShowsText(g, 20, 26, "7", 15));
   EXPECT_TRUE(ShowsText(g, 23, 27, std::string(1, '\0'), 15));  // the panel stays empty
@@ -80,7 +80,7 @@ TEST_F(EditGlyphTest, WaysOutKeepOrDropThePaintedSquare) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Run(FixedFont(), "pixels before.bin\nkey A\n" + ClickSquare(4, 3) + c.close + kSettle + "pixels after.bin\nkey Esc\n");
+    Run(FixedFont(), "pixels before.bin\nkey A\n" + ClickSquare(4, 3) + c.close + kSettle + "pixels after.bin\nkey Esc\nkey j\n");
     const Screen before = Snap("before.bin"), after = Snap("after.bin");
     EXPECT_EQ(after.At(CellX('A') + 4, CellY('A') + 3), c.keep ? 15 : 237);
     EXPECT_EQ(Differences(before, after), c.keep ? 1 : 0);  // the rest of the screen is restored
@@ -89,7 +89,7 @@ TEST_F(EditGlyphTest, WaysOutKeepOrDropThePaintedSquare) {
 
 TEST_F(EditGlyphTest, DelClearsGridAndPreview) {
   Run(FixedFont(), "pixels before.bin\nkey A\nkey Del\n" + kSettle + "pixels del.bin\nkey Esc\n" + kSettle +
-                       "pixels esc.bin\nkey A\nkey Del\nkey Enter\nkey Esc\n");
+                       "pixels esc.bin\nkey A\nkey Del\nkey Enter\nkey Esc\nkey j\n");
   const Screen del = Snap("del.bin");
   for (int x = 208; x <= 215; ++x) {
     for (int y = 17; y <= 24; ++y) EXPECT_EQ(del.At(x, y), 237);
@@ -106,13 +106,13 @@ TEST_F(EditGlyphTest, DragsPaintEverySquareTheyPass) {
   for (int c = 1; c <= 3; ++c) script += "move " + At(SqX(c), SqY(2));
   script += "release\nkey Enter\n";
   script += "key A\nmove " + At(SqX(1), SqY(2)) + "press right\nmove " + At(SqX(2), SqY(2)) + "release right\nkey Enter\n";
-  Run(FixedFont(), script + "key Esc\n");
+  Run(FixedFont(), script + "key Esc\nkey j\n");
   const int expected[] = {15, 237, 237, 15, 237};
   for (int c = 0; c < 5; ++c) EXPECT_EQ(finalScreen.At(CellX('A') + c, CellY('A') + 2), expected[c]) << c;
 }
 
 TEST_F(EditGlyphTest, ClicksBeyondTheGlyphPaintItsLastRowAndColumn) {
-  Run(FixedFont(), "key B\nclick " + At(SqX(2), 180) + "click " + At(179, 14) + "key Enter\nkey Esc\n");
+  Run(FixedFont(), "key B\nclick " + At(SqX(2), 180) + "click " + At(179, 14) + "key Enter\nkey Esc\nkey j\n");
   int set = 0;
   for (int r = 0; r < 8; ++r) {
     for (int c = 0; c < 5; ++c) set += finalScreen.At(CellX('B') + c, CellY('B') + r) == 15;
@@ -126,7 +126,7 @@ TEST_F(EditGlyphTest, MarkedRowsOutliveTheGlyph) {
   // Row 0 is held down for a while: one press flips it once.
   Run(FixedFont(), "key A\nclick " + At(192, 185) + "move " + At(192, 14) + "press\nwait 0.05\nrelease\n" + "click " + At(189, 30) +
                        "click " + At(196, 30) +
-                       "pixels m.bin\nkey Enter\nkey B\n" + kSettle + "pixels n.bin\nkey Esc\nkey Esc\n");
+                       "pixels m.bin\nkey Enter\nkey B\n" + kSettle + "pixels n.bin\nkey Esc\nkey Esc\nkey j\n");
   const Screen m = Snap("m.bin"), n = Snap("n.bin");
   EXPECT_EQ(m.At(190, 182), 9);   // row 19, below the glyph's 8 rows
   EXPECT_EQ(m.At(195, 189), 9);

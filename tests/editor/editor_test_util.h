@@ -1,7 +1,11 @@
 #pragma once
 // Helpers for the editor tests: font fixtures, host files found by their DOS
 // name, and reading the editor's screens from pixel dumps.
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
@@ -125,5 +129,46 @@ inline uint8_t TextAttr(int row, int column) {
   const machine::Vga& vga = machine::GetVga();
   return vga.cells[static_cast<size_t>((row - 1) * vga.textCols + column - 1)].attr;
 }
+
+// Files may grow to `bytes` only while it lives; a write past that fails with
+// EFBIG instead of a signal, as on a full disk (which root cannot be kept from).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_;
+    small.rlim_cur = bytes;
+    ok_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+  bool ok_ = false;
+};
+
+// Files may not be read by this thread while it lives: its file system user
+// becomes "nobody", which takes root's right to read anything away too. The
+// files it should not read are made unreadable by their mode, and `dir` open
+// to everyone, so the program can still write its snapshots there.
+class ReadDenied {
+ public:
+  explicit ReadDenied(const fs::path& dir) {
+    fs::permissions(dir, fs::perms::all);
+    old_ = static_cast<uid_t>(setfsuid(kNobody));
+  }
+  ~ReadDenied() { setfsuid(old_); }
+  static void Deny(const fs::path& file) { fs::permissions(file, fs::perms::none); }
+
+ private:
+  static constexpr uid_t kNobody = 65534;
+  uid_t old_ = 0;
+};
 
 }  // namespace edtest

@@ -3,10 +3,8 @@
 // every action ends in the menu, a failure says so in one German line, and no
 // font file is ever left changed by a save that did not complete.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using edtest::HostNames;
 using edtest::TextLines;
+using edtest::FileSizeLimit;
 
 // A font list line from window column 10 on (see the font list's layout).
 std::string ListLine(const std::string& name, int a, int b, int c) {
@@ -38,45 +37,30 @@ bool MenuShown() { return edtest::TextRow(4).find("Glyphra-Editor v1.3") != std:
 
 const std::string kSaveFailed = machine::Cp437("Datei konnte nicht gespeichert werden!");
 
-// Files may grow to `bytes` only while it lives; a write past that fails with
-// EFBIG instead of a signal, as on a full disk (which root cannot be kept from).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old_;
-    small.rlim_cur = bytes;
-    ok_ = setrlimit(RLIMIT_FSIZE, &small) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-  bool ok_ = false;
-};
-
 TEST(RobustEditor, DamagedFontFilesThroughEveryAction) {
   // Test, compare, edit and convert each of the three types, then delete one.
-  const std::string script =
-      "key 5\ntext list.txt\nkey Enter\ntype x\nkey Esc\n"
-      "key 5\nkey Down\nkey Enter\ntype x\nkey Esc\n"
-      "key 5\nkey Down\nkey Down\nkey Enter\ntype x\nkey Esc\n"
-      "key 6\nkey Enter\nkey Down\nkey Down\nkey Enter\nkey Space\n"
-      // The editing screen (Esc leaves it) or the line that refuses the font (Esc ends it).
-      "key 3\nkey Enter\nline\n" + edtest::kSettle + "text edit1.txt\nkey Esc\n"
-      "key 3\nkey Down\nkey Enter\nline\n" + edtest::kSettle + "text edit2.txt\nkey Esc\n"
-      "key 3\nkey Down\nkey Down\nkey Enter\nline\n" + edtest::kSettle + "text edit3.txt\nkey Esc\n"
-      "key 4\nkey Enter\nline OUT1\nline\n"
-      "key 4\nkey Down\nkey Enter\nline OUT2\nline\nline\nline\n"
-      "key 4\nkey Down\nkey Down\nkey Enter\nline OUT3\nline\nline\nline\n"
-      "key 7\nkey Down\nkey Down\nkey Enter\nline j\n"
-      "key 0\n";
+  // Editing shows the line that refuses the font before the name question (a
+  // key ends it), or the question, after which Esc leaves the editing screen.
+  const auto script = [](const bool refused[3]) {
+    std::string s =
+        "key 5\ntext list.txt\nkey Enter\ntype x\nkey Esc\n"
+        "key 5\nkey Down\nkey Enter\ntype x\nkey Esc\n"
+        "key 5\nkey Down\nkey Down\nkey Enter\ntype x\nkey Esc\n"
+        "key 6\nkey Enter\nkey Down\nkey Down\nkey Enter\nkey Space\n";
+    for (int type = 0; type < 3; ++type) {
+      s += "key 3\n";
+      for (int down = 0; down < type; ++down) s += "key Down\n";
+      s += "key Enter\n";
+      s += edtest::kSettle + "text edit" + std::to_string(type + 1) + ".txt\n";
+      s += refused[type] ? "key Space\n" : "line\nkey Esc\n";
+    }
+    return s +
+           "key 4\nkey Enter\nline OUT1\nline\n"
+           "key 4\nkey Down\nkey Enter\nline OUT2\nline\nline\nline\n"
+           "key 4\nkey Down\nkey Down\nkey Enter\nline OUT3\nline\nline\nline\n"
+           "key 7\nkey Down\nkey Down\nkey Enter\nline j\n"
+           "key 0\n";
+  };
   // Which of BAD.FNT, BAD.GL1 and BAD.GL2 the editing screen refuses (more
   // than 20 rows, no rows, or a fixed width outside 1..8), and the height and
   // width the conversion of BAD.GL1 keeps or brings into the questions' range.
@@ -98,7 +82,7 @@ TEST(RobustEditor, DamagedFontFilesThroughEveryAction) {
     SCOPED_TRACE(bad.label);
     const fs::path dir = MakeTempDir("robust_editor");
     for (const char* name : {"BAD.FNT", "BAD.GL1", "BAD.GL2"}) WriteBytes(dir / name, bad.bytes);
-    const HeadlessRun run = RunHeadless(RunEditor, script, dir);
+    const HeadlessRun run = RunHeadless(RunEditor, script(expected[i].refused), dir);
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
 
     // The list shows what the file holds: the FNT length / 256, else the first bytes.
@@ -183,17 +167,19 @@ TEST(RobustEditor, AFolderOf5000Fonts) {
 
 // A save cut off by the file size limit, in the editing screen and in the
 // conversion: the failure line on the graphics screen (the run then ends
-// while it waits for its key), then the menu after a key; the target keeps
-// every byte it had, and no temporary file is left behind.
+// while it waits for its key), then after a key the editing screen again, or
+// the menu after a conversion; the target keeps every byte it had, and no
+// temporary file is left behind.
 TEST(RobustEditor, ASaveCutOffHalfWayKeepsTheOldFileByteForByte) {
   const std::string source = badfonts::Header(20, 8, 1) + badfonts::Rows(256 * 20);  // 5123 bytes
   const std::string old = badfonts::Header(8, 8, 1) + std::string(2048, '\x55');
   const struct {
     const char* what;
     std::string script;
+    bool editing;  // back on the editing screen after the key
   } cases[] = {
-      {"edit and save under an existing name", "key 3\nkey Enter\nline old.gl1\nkey F2\n"},
-      {"convert onto an existing name", "key 4\nkey Enter\nline old.gl1\nkey j\nline\nline\nline\n"},
+      {"edit and save under an existing name", "key 3\nkey Enter\nline old.gl1\nkey j\nkey F2\n", true},
+      {"convert onto an existing name", "key 4\nkey Enter\nline old.gl1\nkey j\nline\nline\nline\n", false},
   };
   for (const auto& c : cases) {
     for (bool thenKey : {false, true}) {
@@ -208,7 +194,9 @@ TEST(RobustEditor, ASaveCutOffHalfWayKeepsTheOldFileByteForByte) {
         run = RunHeadless(RunEditor, c.script + edtest::kSettle + (thenKey ? "key Space\n" : ""), dir);
       }
       EXPECT_EQ(run.exitCode, 3) << run.stderrText;  // switched off while waiting for a key
-      if (thenKey) {
+      if (thenKey && c.editing) {
+        EXPECT_TRUE(edtest::ShowsText(edtest::LiveScreen(), 20, 15, "Glyphra-Edit \xFA\xFA\xFA\xFA Ixo/TR", 10));
+      } else if (thenKey) {
         EXPECT_TRUE(MenuShown());
       } else {
         EXPECT_TRUE(edtest::ShowsText(edtest::LiveScreen(), 13, 2, kSaveFailed, 12));
@@ -222,16 +210,18 @@ TEST(RobustEditor, ASaveCutOffHalfWayKeepsTheOldFileByteForByte) {
 
 // Refused saves: the target's folder is a file, or the target name is a
 // directory (as in a folder the user may not write to). The same line, the
-// menu after a key, and everything in the folder as it was.
+// menu after a key (after the editing screen, which Esc leaves unchanged),
+// and everything in the folder as it was.
 TEST(RobustEditor, ARefusedSaveSaysSoAndChangesNothing) {
   const struct {
     const char* what;
     std::string script;
+    const char* leave;  // after the key
   } cases[] = {
-      {"new font in a folder that is a file", "key 1\nline plain.txt\\neu.gl1\nline 8\nline\nline\nkey F2\n"},
-      {"edit saved into a folder that is a file", "key 3\nkey Enter\nline plain.txt\\a.gl1\nkey F2\n"},
-      {"edit saved onto a directory", "key 3\nkey Enter\nline sub.gl1\nkey F2\n"},
-      {"convert into a folder that is a file", "key 4\nkey Enter\nline plain.txt\\b.gl1\nline\nline\nline\n"},
+      {"new font in a folder that is a file", "key 1\nline plain.txt\\neu.gl1\nline 8\nline\nline\nkey F2\n", "key Esc\n"},
+      {"edit saved into a folder that is a file", "key 3\nkey Enter\nline plain.txt\\a.gl1\nkey F2\n", "key Esc\n"},
+      {"edit saved onto a directory", "key 3\nkey Enter\nline sub.gl1\nkey F2\n", "key Esc\n"},
+      {"convert into a folder that is a file", "key 4\nkey Enter\nline plain.txt\\b.gl1\nline\nline\nline\n", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -240,7 +230,7 @@ TEST(RobustEditor, ARefusedSaveSaysSoAndChangesNothing) {
     WriteBytes(dir / "PLAIN.TXT", "plain");
     fs::create_directory(dir / "SUB.GL1");
     const HeadlessRun run =
-        RunHeadless(RunEditor, c.script + edtest::kSettle + "pixels f.bin\nkey Space\ntext menu.txt\nkey 0\n", dir);
+        RunHeadless(RunEditor, c.script + edtest::kSettle + "pixels f.bin\nkey Space\n" + c.leave + edtest::kSettle + "text menu.txt\nkey 0\n", dir);
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     EXPECT_TRUE(edtest::ShowsText(edtest::LoadScreen(dir / "f.bin"), 13, 2, kSaveFailed, 12));
     const std::vector<std::string> menu = TextLines(dir / "menu.txt");

@@ -120,7 +120,8 @@ TEST(AskNumberTest, LettersRepeatThePromptOnTheNextLine) {
 }
 
 edtest::Screen failureScreen;
-std::string failureRow;
+std::string firstRow, lastRow;
+const std::string kLongLine = machine::Cp437("Diese Schrift passt nicht in den Editor (bis 20 hoch, bis 8 breit).");
 
 int FailOnGraphicsThenText() {
   ed::SetScreen(13);
@@ -130,17 +131,23 @@ int FailOnGraphicsThenText() {
   ed::DrawTextFrame(10);
   machine::Print("abc");
   ed::ShowFailure(machine::Cp437("Schrift lässt sich nicht löschen!"));
-  failureRow = TextRow(4);
+  // Where the font list leaves the cursor: its last window row, column 11.
+  machine::Locate(21, 11);
+  ed::ShowFailure(kLongLine);
+  firstRow = TextRow(3);
+  lastRow = TextRow(23);
   return 0;
 }
 
 TEST(ShowFailureTest, OneLineThenAKeyOnEitherScreen) {
-  // Each notice waits for its key: without the two keys the run would stall.
-  HeadlessRun run = RunHeadless(FailOnGraphicsThenText, "key x\nkey Enter\n", MakeTempDir("failure"));
+  // Each notice waits for its key: without the three keys the run would stall.
+  HeadlessRun run = RunHeadless(FailOnGraphicsThenText, "key x\nkey Enter\nkey y\n", MakeTempDir("failure"));
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_TRUE(edtest::ShowsText(failureScreen, 13, 2, machine::Cp437("Datei konnte nicht gespeichert werden!"), 12));
-  const std::string line = machine::Cp437("Schrift lässt sich nicht löschen!");
-  EXPECT_EQ(failureRow.substr(3, line.size()), line);
+  // On the cursor's row, after what stands there, with no line feed: nothing scrolls.
+  EXPECT_EQ(firstRow.substr(3, 36), "abc" + machine::Cp437("Schrift lässt sich nicht löschen!"));
+  // Too long for the rest of the row: as far right as it fits, before the window's last column.
+  EXPECT_EQ(lastRow.substr(3 + 74 - 1 - kLongLine.size(), kLongLine.size() + 1), kLongLine + " ");
 }
 
 }  // namespace

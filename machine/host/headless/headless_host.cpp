@@ -9,6 +9,7 @@
 #include <sstream>
 #include <utility>
 
+#include "machine/close_request.h"
 #include "machine/host/hosts.h"
 #include "machine/host/headless/snapshot.h"
 #include "machine/host/terminal_text.h"
@@ -42,6 +43,7 @@ bool HeadlessHost::IsMouseStep(const script::Step& step) {
 bool HeadlessHost::Consumed(const script::Step& step) const {
   if (step.kind == script::StepKind::Key) return KeysWaiting() == 0;
   if (step.kind == script::StepKind::Wait) return clock_ >= waitUntil_;
+  if (step.kind == script::StepKind::Close) return !CloseRequested();
   return returned_;
 }
 
@@ -56,8 +58,9 @@ void HeadlessHost::Poll(PollReason reason) {
     }
     if (!Consumed(step) && !ReleaseLetGo(step, reason)) {
       if (clock_ - waitingSince_ >= kStuckMicroseconds) {
-        const char* what = step.kind == script::StepKind::Key ? "das Programm hat die Taste nicht gelesen"
-                                                              : "das Programm hat die Maus nicht abgefragt";
+        const char* what = step.kind == script::StepKind::Key     ? "das Programm hat die Taste nicht gelesen"
+                           : step.kind == script::StepKind::Close ? "das Programm hat die Bitte zu schließen nicht angenommen"
+                                                                  : "das Programm hat die Maus nicht abgefragt";
         SwitchOff(Where(step) + " nach 10 s virtueller Zeit nicht angekommen (" + what + "): der PC wird ausgeschaltet");
       }
       return;
@@ -125,6 +128,11 @@ void HeadlessHost::Apply(const script::Step& step, PollReason reason) {
       break;
     case script::StepKind::Release:
       buttons_ &= ~step.button;
+      break;
+    case script::StepKind::Close:
+      // As the window does: a program that does not hear of it ends at once.
+      if (!HearsCloseRequests()) throw PowerOff(kWindowClosedExitCode, "window closed");
+      RequestClose();
       break;
     default:
       break;

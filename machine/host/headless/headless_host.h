@@ -54,6 +54,8 @@ class HeadlessHost : public Host {
   static constexpr int64_t kUsedUpMicroseconds = 2LL * 1000000;
   static constexpr int64_t kStuckMicroseconds = 10LL * 1000000;
   static constexpr int kSwitchOffExitCode = 3;
+  // A closed window ends a program that does not hear of it, as the window host does.
+  static constexpr int kWindowClosedExitCode = 0;
 
   HeadlessHost(std::vector<script::Step> steps, HeadlessSettings settings);
 

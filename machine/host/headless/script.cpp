@@ -227,6 +227,14 @@ bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& s
     add(StepKind::Wait).microseconds = std::llround(seconds * 1e6);
     return true;
   }
+  if (SameLetters(word, "close")) {
+    if (!args.empty()) {
+      error = "close takes nothing";
+      return false;
+    }
+    add(StepKind::Close);
+    return true;
+  }
   static const std::pair<const char*, StepKind> kSnapshots[] = {
       {"snap", StepKind::Snap},       {"pixels", StepKind::Pixels}, {"text", StepKind::Text},
       {"charset", StepKind::Charset}, {"dac", StepKind::Dac},

@@ -16,6 +16,7 @@ enum class StepKind {
   Press,    // button bit down
   Release,  // button bit up
   Wait,     // let virtual time pass
+  Close,    // the person asks to close the window
   Snap,     // the picture as PNG
   Pixels,   // the graphics screen, one byte a pixel
   Text,     // the text screen as UTF-8 lines

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "machine/close_request.h"
 #include "machine/host/pacing.h"
 #include "machine/host/picture_scaling.h"
 #include "machine/host/program_title.h"
@@ -136,14 +137,23 @@ class WindowHost final : public Host {
 #endif
   }
 
+  // The close button or Alt+F4: a request to a program that hears of it,
+  // otherwise the program's end.
+  void Close() {
+    if (!HearsCloseRequests()) throw PowerOff(kWindowClosedExitCode, "Fenster geschlossen");
+    RequestClose();
+  }
+
   void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
-        throw PowerOff(kWindowClosedExitCode, "Fenster geschlossen");
+        Close();
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE:
-            throw PowerOff(kWindowClosedExitCode, "Fenster geschlossen");
+            Close();
+            break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             if (buttons_.Held() != 0) buttons_.Change(0, windowX_, windowY_);
             break;
