@@ -151,7 +151,7 @@ TEST_F(EditFontTest, CopyingAGlyph) {
 // A script acts as a hand does: the pointer rests on A while F5 is pressed,
 // and only then moves to B for the click, with no pause between the lines.
 TEST_F(EditFontTest, AScriptCopiesTheGlyphPointedAtWhenF5WasPressed) {
-  Run(FixedFont(), "pixels a.bin\nmove 275 26\nkey F5\nclick 284 26\npixels b.bin\nkey Esc\n");
+  Run(FixedFont(), "pixels a.bin\nmove 275 26\nkey F5\nclick 284 26\npixels b.bin\nkey Esc\nkey j\n");
   const Screen a = Snap("a.bin"), b = Snap("b.bin");
   for (int r = 0; r < 8; ++r) {
     for (int col = 0; col < 8; ++col) {

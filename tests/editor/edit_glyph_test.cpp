@@ -155,7 +155,7 @@ TEST_F(EditGlyphTest, CursorKeysShiftTheGlyphAndDropWhatLeavesTheCell) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    Run(FixedFont(), "key A\n" + c.keys + "key Esc\n");
+    Run(FixedFont(), "key A\n" + c.keys + "key Esc\nkey j\n");
     for (int r = 0; r < 8; ++r) {
       for (int col = 0; col < 5; ++col) {
         const bool set = (c.rows[static_cast<size_t>(r)] >> col) & 1;

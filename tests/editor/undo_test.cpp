@@ -45,7 +45,7 @@ TEST_F(UndoTest, EveryKindOfChangeIsUndoneAndRedoneByteForByte) {
     Run(FixedFont(), kScreenUp + home + kSettle + "pixels before.bin\n" + change.script + home + kSettle + "pixels after.bin\n" +
                          "key F6\n" + kSettle + "pixels message.bin\n" + kMessageGone + "pixels undone.bin\n" + kRedo +
                          kMessageGone + "pixels redone.bin\nkey F6\nkey F6\n" + kMessageGone +
-                         "pixels undone2.bin\nkey Esc\n");
+                         "pixels undone2.bin\nkey Esc\nkey j\n");
     const Screen before = Snap("before.bin"), after = Snap("after.bin");
     EXPECT_NE(before.bytes, after.bytes);
     EXPECT_EQ(Snap("undone.bin").bytes, before.bytes);
@@ -57,7 +57,7 @@ TEST_F(UndoTest, EveryKindOfChangeIsUndoneAndRedoneByteForByte) {
 
 TEST_F(UndoTest, MessagesCoverTheTitleUntilItComesBack) {
   Run(FixedFont(), "key F3\nkey F6\n" + kSettle + "pixels undo.bin\n" + kRedo + kSettle + "pixels redo.bin\n" +
-                       kMessageGone + "pixels title.bin\nkey Esc\n");
+                       kMessageGone + "pixels title.bin\nkey Esc\nkey j\n");
   EXPECT_TRUE(ShowsText(Snap("undo.bin"), 20, 15, machine::Cp437("Rückgängig: Spiegeln     "), 12));
   EXPECT_TRUE(ShowsText(Snap("redo.bin"), 20, 15, machine::Cp437("Wiederholen: Spiegeln    "), 12));
   EXPECT_TRUE(ShowsText(Snap("title.bin"), 20, 15, kTitle, 10));
@@ -78,7 +78,7 @@ TEST_F(UndoTest, HoldsTheLast100Steps) {
   for (int i = 0; i <= 100; ++i) script += "key F6\n";
   script += kMessageGone + "pixels undone.bin\n";
   for (int i = 0; i <= 100; ++i) script += kRedo;
-  script += kMessageGone + "pixels redone.bin\nkey Esc\n";
+  script += kMessageGone + "pixels redone.bin\nkey Esc\nkey j\n";
   Run(InkedFont(), kScreenUp + script);
   const Screen undone = Snap("undone.bin"), redone = Snap("redone.bin");
   EXPECT_FALSE(HasInk(undone, 10));  // the oldest step is gone
@@ -94,7 +94,7 @@ TEST_F(UndoTest, ANewChangeDropsTheRedoStepsAndAChangeOfNothingIsNoStep) {
   // back Del C.
   Run(InkedFont(), kScreenUp + "move " + edscript::Cell('A') + "key Del\n" + kSettle + "move " + edscript::Cell('B') + "key Del\nkey F6\n" + kSettle + "move " +
                        edscript::Cell('C') + "key Del\n" + kRedo + kMessageGone + "pixels redo.bin\nmove " +
-                       edscript::Cell(200) + "key Del\nkey F6\n" + kMessageGone + "pixels undo.bin\nkey Esc\n");
+                       edscript::Cell(200) + "key Del\nkey F6\n" + kMessageGone + "pixels undo.bin\nkey Esc\nkey j\n");
   const Screen redo = Snap("redo.bin"), undo = Snap("undo.bin");
   EXPECT_FALSE(HasInk(redo, 'A'));
   EXPECT_TRUE(HasInk(redo, 'B'));
