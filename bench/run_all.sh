@@ -69,6 +69,7 @@ gbench floor "$bin/sdl_floor/sdl_present_floor"
 SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1 \
   gbench present_opengl "$bin/window_host/window_present_bench" --benchmark_filter=Present
 gbench programs "$bin/programs/programs_bench"
+gbench undo "$bin/undo_steps/undo_steps_bench" --benchmark_min_time=0.05
 
 if [ -x "$bin/window_host/window_idle_cpu" ]; then
   say "running window_idle_cpu (10 s)"
@@ -224,9 +225,23 @@ for label, file in [("start to first frame, editor", "startup.txt"),
 # 3. Whole programs.
 progs = medians("programs")
 for label, name in [("editor: new GL2, draw 3 glyphs, F2", "EditorCreateDrawSave"),
+                    ("  same, 15 changes, 15 x F6, 15 x Shift+F6", "EditorUndoRedo"),
                     ("editor: convert BIG20.GL1 (20 rows)", "EditorConvert20Rows")]:
     b = progs.get(name)
     rows.append(("programs (headless)", label, fmt_us(us(b)) if b else "n/a", "", "", "none set", ""))
+
+# An undo step beside the change it records (16-row font, 8-column cells).
+undo = medians("undo")
+for label, name in [("F5 copy, one glyph", "Copy"), ("F4 invert, all glyphs", "Invert"),
+                    ("F3 mirror, all glyphs", "Mirror")]:
+    b, r = undo.get(name), undo.get(name + ":recorded")
+    if not b or not r:
+        rows.append(("undo steps", label, "n/a", "", "", "", "not measured"))
+        continue
+    rows.append(("undo steps", label + ", recorded", fmt_us(us(r)), "change alone " + fmt_us(us(b)),
+                 "%.2f x" % (r["real_time"] / b["real_time"]), "none set", ""))
+b = undo.get("UndoRedo")
+rows.append(("undo steps", "F6 then Shift+F6, all glyphs", fmt_us(us(b)) if b else "n/a", "", "", "none set", ""))
 
 slowest = {}
 for label, name in [("test suite, ctest -j2", "ctest"), ("same, sanitized build (kit.sh test)", "ctest_sanitize")]:

@@ -9,6 +9,7 @@
 
 #include "editor/editing_screen.h"
 #include "editor/editor.h"
+#include "editor/glyph_commands.h"
 #include "editor/glyph_history.h"
 #include "editor/key_help.h"
 #include "lib/editor/editor_lib.h"
@@ -33,7 +34,6 @@ using screen::kSetColour;
 constexpr int kMessageColour = 12;
 constexpr int kTitleColour = 10;
 constexpr int kNoCharacter = 7;  // BEL: the BIOS would not draw it
-constexpr int kCopyWidth = 8;
 constexpr int kScreenBytes = 64000;
 // Questions asked on the screen cover the title on text row 20.
 constexpr int kQuestionRow = 20, kQuestionColumn = 15;
@@ -173,30 +173,10 @@ bool MayDropChanges(int cellWidth, int height) {
   return drop;
 }
 
-uint8_t* Pixel(int x, int y) { return machine::SegmentA000() + 320 * y + x; }
-
-void ClearGlyph(int code, int cellWidth, int height) {
-  FillBox(CellX(code), CellY(code), CellX(code) + cellWidth - 1, CellY(code) + height - 1, kClearColour);
-}
-
 void MirrorFont(int cellWidth, int height) {
   PrintAt(20, 15, machine::Cp437("Schrift wird gespiegelt! "), kMessageColour);
-  for (int code = 0; code < 256; ++code) {
-    for (int r = 0; r < height; ++r) {
-      uint8_t* row = Pixel(CellX(code), CellY(code) + r);
-      std::reverse(row, row + cellWidth);
-    }
-  }
+  MirrorGlyphs(cellWidth, height);
   PrintAt(20, 15, Title(), kTitleColour);
-}
-
-void InvertFont(int cellWidth, int height) {
-  for (int code = 0; code < 256; ++code) {
-    for (int r = 0; r < height; ++r) {
-      uint8_t* row = Pixel(CellX(code), CellY(code) + r);
-      for (int c = 0; c < cellWidth; ++c) row[c] = row[c] == kSetColour ? kClearColour : kSetColour;
-    }
-  }
 }
 
 // The glyph the user points at next as the target of a copy; -1 for Esc or
@@ -208,33 +188,6 @@ int ChooseCopyTarget(int& shownCode) {
   // A close request copies nothing; the editing screen answers it.
   if (target.key == std::string(1, kEsc) || target.buttons >= 2 || machine::CloseRequested()) return -1;
   return target.code;
-}
-
-void CopyGlyph(int source, int target, int height) {
-  for (int r = 0; r < height; ++r) {
-    std::copy_n(Pixel(CellX(source), CellY(source) + r), kCopyWidth, Pixel(CellX(target), CellY(target) + r));
-  }
-}
-
-// The clipboard takes the glyph's 8 columns and the font's height.
-void TakeGlyph(int code, int height) {
-  state.glyphClipboard.assign(static_cast<size_t>(height), 0);
-  for (int r = 0; r < height; ++r) {
-    const uint8_t* row = Pixel(CellX(code), CellY(code) + r);
-    for (int c = 0; c < kCopyWidth; ++c) {
-      if (row[c] == kSetColour) state.glyphClipboard[static_cast<size_t>(r)] |= static_cast<uint8_t>(1u << c);
-    }
-  }
-}
-
-// The clipboard onto the cell: what lies beyond the cell is dropped, what
-// the clipboard does not reach stays clear.
-void PasteGlyph(int code, int cellWidth, int height) {
-  for (int r = 0; r < height; ++r) {
-    const unsigned bits = static_cast<size_t>(r) < state.glyphClipboard.size() ? state.glyphClipboard[static_cast<size_t>(r)] : 0u;
-    uint8_t* row = Pixel(CellX(code), CellY(code) + r);
-    for (int c = 0; c < cellWidth; ++c) row[c] = (bits >> c) & 1 ? kSetColour : kClearColour;
-  }
 }
 
 void DrawEditingScreen(int fontType, int cellWidth, int height, int width, int spacing, const std::string& font) {
@@ -325,7 +278,7 @@ int RunEditingScreen(int cellWidth, int height) {
     } else if (IsExtended(key, kF3)) {
       recorded(kNameMirror, AllCodes(), [&] { MirrorFont(cellWidth, height); });
     } else if (IsExtended(key, kF4)) {
-      recorded(kNameInvert, AllCodes(), [&] { InvertFont(cellWidth, height); });
+      recorded(kNameInvert, AllCodes(), [&] { InvertGlyphs(cellWidth, height); });
     } else if (IsExtended(key, kF5)) {
       const int target = ChooseCopyTarget(session.shownCode);
       if (target >= 0) recorded(kNameCopy, {target}, [&] { CopyGlyph(p.code, target, height); });

@@ -4,29 +4,24 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <utility>
 
-#include "editor/editing_screen.h"
-#include "machine/video.h"
+#include "editor/glyph_commands.h"
 
 namespace ed {
 
 namespace {
-
 constexpr int kCellColumns = 8;
-
-uint8_t* CellRow(int code, int row) {
-  return machine::SegmentA000() + 320 * (screen::CellY(code) + row) + screen::CellX(code);
-}
-
 }  // namespace
 
 GlyphCells ReadCells(std::vector<int> codes, int height) {
   GlyphCells cells{std::move(codes), {}};
-  cells.pixels.reserve(cells.codes.size() * static_cast<size_t>(height) * kCellColumns);
+  cells.pixels.resize(cells.codes.size() * static_cast<size_t>(std::max(height, 0)) * kCellColumns);
+  char* to = cells.pixels.data();
   for (int code : cells.codes) {
-    for (int r = 0; r < height; ++r) cells.pixels.append(reinterpret_cast<const char*>(CellRow(code, r)), kCellColumns);
+    for (int r = 0; r < height; ++r, to += kCellColumns) std::memcpy(to, CellRow(code, r), kCellColumns);
   }
   return cells;
 }
@@ -34,9 +29,23 @@ GlyphCells ReadCells(std::vector<int> codes, int height) {
 void WriteCells(const GlyphCells& cells, int height) {
   const char* from = cells.pixels.data();
   for (int code : cells.codes) {
-    for (int r = 0; r < height; ++r, from += kCellColumns) std::copy_n(from, kCellColumns, CellRow(code, r));
+    for (int r = 0; r < height; ++r, from += kCellColumns) std::memcpy(CellRow(code, r), from, kCellColumns);
   }
 }
+
+namespace {
+
+bool ScreenShows(const GlyphCells& cells, int height) {
+  const char* at = cells.pixels.data();
+  for (int code : cells.codes) {
+    for (int r = 0; r < height; ++r, at += kCellColumns) {
+      if (std::memcmp(CellRow(code, r), at, kCellColumns) != 0) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 std::vector<int> AllCodes() {
   std::vector<int> codes(256);
@@ -45,7 +54,7 @@ std::vector<int> AllCodes() {
 }
 
 void GlyphHistory::Record(const std::string& name, GlyphCells before) {
-  if (ReadCells(before.codes, height_).pixels == before.pixels) return;
+  if (ScreenShows(before, height_)) return;
   undo_.push_back({name, std::move(before)});
   if (undo_.size() > kSteps) undo_.pop_front();
   redo_.clear();

@@ -5,6 +5,9 @@
 //
 //   EditorCreateDrawSave  menu 2, a name, the heights, clicks and drags that
 //                         draw three glyphs, F2 to save, 0 to leave
+//   EditorUndoRedo        the same session, then F3, F4 and Del on ten glyphs
+//                         (15 changes in all, each an undo step), 15 times F6
+//                         and 15 times Shift+F6 before F2
 //   EditorConvert20Rows   menu 4 on the kit's 20-row font BIG20.GL1, to 16
 //                         rows, 6 wide, spacing 1, then 0
 #include <benchmark/benchmark.h>
@@ -70,6 +73,17 @@ void BM_EditorCreateDrawSave(benchmark::State& state) {
   Session(state, script, dir, dir / "demo.GL2");
 }
 
+void BM_EditorUndoRedo(benchmark::State& state) {
+  std::string script = "key 2\nline demo\nline 8\nline 3\nline 1\n";
+  script += edscript::DrawThreeGlyphs() + "key F3\nkey F4\n";
+  for (int code = 'a'; code < 'a' + 10; ++code) script += "wait 0.01\nmove " + edscript::Cell(code) + "key Del\n";
+  for (int i = 0; i < 15; ++i) script += "key F6\n";
+  for (int i = 0; i < 15; ++i) script += "key ext 89\n";
+  script += "key F2\nkey 0\n";
+  const fs::path dir = WorkDir("undo");
+  Session(state, script, dir, dir / "demo.GL2");
+}
+
 void BM_EditorConvert20Rows(benchmark::State& state) {
   const fs::path dir = WorkDir("convert");
   fs::copy_file(fs::path(GLYPHRA_SOURCE_DIR) / "FONTS" / "BIG20.GL1", dir / "BIG20.GL1");
@@ -77,6 +91,7 @@ void BM_EditorConvert20Rows(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EditorCreateDrawSave)->Name("EditorCreateDrawSave")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorUndoRedo)->Name("EditorUndoRedo")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorConvert20Rows)->Name("EditorConvert20Rows")->Unit(benchmark::kMillisecond);
 
 }  // namespace
