@@ -83,8 +83,6 @@ void SetMouseState(int x, int y, int buttons) {
 
 void SetMouseInstalled(bool installed) { mouse.installed = installed; }
 
-bool MouseInstalled() { return mouse.installed; }
-
 std::string KeyPoll() {
   CurrentHost().Poll(PollReason::KeyboardPoll);
   if (keys.empty()) return {};

@@ -20,7 +20,6 @@ void MouseGetStatus(int& buttons, int& x, int& y);
 void SetMouseState(int x, int y, int buttons);
 // Host side: whether a mouse driver is present (set before the program starts).
 void SetMouseInstalled(bool installed);
-bool MouseInstalled();
 // The largest virtual coordinates of the current mode (the minimum is 0, 0):
 // x 639 in every mode; y 479 in mode 12h, 199 in mode 13h, 8 * rows - 1 in
 // text modes (199 at 25 rows).

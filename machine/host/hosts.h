@@ -1,5 +1,6 @@
 #pragma once
-// The three hosts. A factory returns nullptr and sets `error` to one clear
+// The window and terminal hosts (the headless host's factories are in
+// headless/headless_host.h). A factory returns nullptr and sets `error` to one clear
 // line when its host cannot start here (no display, no terminal, no script).
 #include <memory>
 #include <string>
@@ -15,7 +16,5 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
 // mode, 3 when it waits for a key that cannot come, 130 at Ctrl+C (each
 // with one line on standard error).
 std::unique_ptr<Host> MakeTerminalHost(const std::string& programName, std::string& error);
-// Reads the script named by GLYPHRA_SCRIPT (or none: no input at all).
-std::unique_ptr<Host> MakeHeadlessHost(const std::string& scriptPath, std::string& error);
 
 }  // namespace machine

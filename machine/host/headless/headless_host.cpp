@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "machine/close_request.h"
-#include "machine/host/hosts.h"
 #include "machine/host/headless/snapshot.h"
 #include "machine/host/terminal_text.h"
 #include "machine/input.h"
@@ -236,10 +235,6 @@ std::unique_ptr<HeadlessHost> MakeHeadlessHostFromFile(const std::string& script
   std::unique_ptr<HeadlessHost> host = MakeHeadlessHostFromText(text, std::move(settings), error);
   if (!host && !scriptPath.empty()) error = scriptPath + ": " + error;
   return host;
-}
-
-std::unique_ptr<Host> MakeHeadlessHost(const std::string& scriptPath, std::string& error) {
-  return MakeHeadlessHostFromFile(scriptPath, HeadlessSettings{}, error);
 }
 
 }  // namespace machine
