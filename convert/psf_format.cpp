@@ -2,6 +2,8 @@
 // leftmost), then the Unicode table.
 #include "convert/psf_format.h"
 
+#include "convert/console_equivalents.h"
+
 #include "machine/cp437.h"
 
 namespace convert {
@@ -125,6 +127,14 @@ SourceFont ReadPsf2(const std::string& bytes, const std::string& name) {
   return font;
 }
 
+// A glyph's entry in a written table: its character, then those a console shows with it.
+std::vector<char32_t> CodePointsOf(int code) {
+  std::vector<char32_t> points = {KitCodePoint(code)};
+  const std::vector<char32_t>& more = ConsoleEquivalents(code);
+  points.insert(points.end(), more.begin(), more.end());
+  return points;
+}
+
 }  // namespace
 
 bool IsPsf(const std::string& bytes) {
@@ -146,9 +156,10 @@ std::string WritePsf1(const GlyphSet& set) {
   std::string out = {char(kPsf1Magic[0]), char(kPsf1Magic[1]), char(kPsf1ModeHasTable), char(set.height)};
   out.append(set.rows.begin(), set.rows.end());
   for (int code = 0; code < kGlyphs; ++code) {
-    const char32_t cp = KitCodePoint(code);
-    out += char(cp & 0xff);
-    out += char((cp >> 8) & 0xff);
+    for (char32_t cp : CodePointsOf(code)) {
+      out += char(cp & 0xff);
+      out += char((cp >> 8) & 0xff);
+    }
     out += "\xff\xff";
   }
   return out;
@@ -165,7 +176,7 @@ std::string WritePsf2(const GlyphSet& set) {
   PutLe32(out, uint32_t(set.width));
   out.append(set.rows.begin(), set.rows.end());
   for (int code = 0; code < kGlyphs; ++code) {
-    machine::AppendUtf8(out, KitCodePoint(code));
+    for (char32_t cp : CodePointsOf(code)) machine::AppendUtf8(out, cp);
     out += '\xff';
   }
   return out;

@@ -5,8 +5,10 @@
 
 #include <bit>
 #include <map>
+#include <set>
 #include <sstream>
 
+#include "convert/console_equivalents.h"
 #include "convert/font_model.h"
 #include "tests/convert/test_files.h"
 
@@ -72,8 +74,21 @@ TEST(PeerToolsTest, KbdReadsOurPsfFilesAndTheirTables) {
       EXPECT_TRUE(rewrite.output.empty()) << what << ": " << rewrite.output;
       const auto table = KbdTable(ours, dir);
       ASSERT_EQ(table.size(), 256u) << what;
+      // Each glyph's own character first, then those a console shows with it.
+      std::set<char32_t> seen;
       for (int code = 0; code < 256; ++code) {
-        EXPECT_EQ(table.at(code), std::vector<char32_t>{convert::KitCodePoint(code)}) << what << " code " << code;
+        std::vector<char32_t> expected = {convert::KitCodePoint(code)};
+        for (char32_t cp : convert::ConsoleEquivalents(code)) expected.push_back(cp);
+        EXPECT_EQ(table.at(code), expected) << what << " code " << code;
+        for (char32_t cp : table.at(code)) EXPECT_TRUE(seen.insert(cp).second) << what << " U+" << std::hex << uint32_t(cp) << " twice";
+      }
+      for (const auto& [code, points] : std::map<int, std::vector<char32_t>>{
+               {0x2D, {U'‐', U'–', U'−'}}, {0x27, {U'‘', U'’'}}, {0x22, {U'„', U'“'}}, {0xE1, {U'β'}}, {0xEA, {U'\u2126'}},
+               {0xE6, {U'μ'}}}) {
+        for (char32_t cp : points) {
+          EXPECT_NE(std::find(table.at(code).begin(), table.at(code).end(), cp), table.at(code).end())
+              << what << " code " << code << " lacks U+" << std::hex << uint32_t(cp);
+        }
       }
       // What kbd wrote from our file comes back as the kit's font.
       const std::string original = ReadFile(kKitFonts / font);
