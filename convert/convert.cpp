@@ -5,6 +5,7 @@
 
 #include "convert/file_io.h"
 #include "convert/freetype_font.h"
+#include "convert/hex_format.h"
 #include "convert/kit_formats.h"
 #include "convert/png_sheet.h"
 #include "convert/psf_format.h"
@@ -42,6 +43,7 @@ std::optional<Format> FormatOf(const fs::path& file) {
   if (ext == ".pcf") return Format::Pcf;
   if (packed) return std::nullopt;
   if (ext == ".otb") return Format::Otb;
+  if (ext == ".hex") return Format::Hex;
   if (ext == ".ttf" || ext == ".otf") return Format::Outline;
   if (ext == ".fnt") return Format::Fnt;
   if (ext == ".gl1") return Format::Gl1;
@@ -73,6 +75,8 @@ SourceFont ReadFont(Format format, const std::string& bytes, const std::string& 
     case Format::Otb:
     case Format::Outline:
       return ReadFreeTypeFont(IsGzipData(bytes) ? Gunzip(bytes, name) : bytes, name, pixelSize);
+    case Format::Hex:
+      return ReadHex(bytes, name);
   }
   throw ConvertError("Unbekannter Schrifttyp.");
 }
@@ -91,6 +95,8 @@ std::string WriteFont(Format format, const GlyphSet& set, const ConvertOptions& 
       return WriteBdf(set, family, options.bdfEncoding);
     case Format::Png:
       return WritePngSheet(set);
+    case Format::Hex:
+      return WriteHex(set);
     case Format::Pcf:
     case Format::Otb:
     case Format::Outline:

@@ -16,6 +16,7 @@ enum class Format {
   Pcf,      // read only, through FreeType
   Otb,      // OpenType bitmap font
   Outline,  // TrueType or OpenType outlines: read only, at --size pixels
+  Hex,      // GNU Unifont's .hex
 };
 
 struct ConvertOptions {
@@ -29,7 +30,7 @@ struct ConvertOptions {
 };
 
 // By extension, in any letter case: .fnt .gl1 .gl2 .psf .psfu .bdf .png .pcf
-// .otb .ttf .otf, and .psf.gz .psfu.gz .bdf.gz .pcf.gz for gzip-compressed fonts.
+// .otb .ttf .otf .hex, and .psf.gz .psfu.gz .bdf.gz .pcf.gz for gzip-compressed fonts.
 std::optional<Format> FormatOf(const std::filesystem::path& file);
 bool CanWrite(Format format);
 // Whether --size means something for a source of this type.

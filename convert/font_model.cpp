@@ -13,13 +13,14 @@ namespace convert {
 namespace {
 
 // The start of a window of `size` cells out of `total` that keeps the most
-// ink (`ink[i]` = ink pixels in cell i); among equals the most central one.
-int BestWindow(const std::vector<long>& ink, int size) {
+// ink (`ink[i]` = ink pixels in cell i); among equals the one nearest
+// `preferred` (the centre when none is given).
+int BestWindow(const std::vector<long>& ink, int size, std::optional<int> preferred = std::nullopt) {
   const int total = int(ink.size());
   if (total <= size) return 0;
   int best = 0;
   long bestKept = -1;
-  const int centre = (total - size) / 2;
+  const int centre = std::clamp(preferred.value_or((total - size) / 2), 0, total - size);
   for (int start = 0; start + size <= total; ++start) {
     long kept = 0;
     for (int i = start; i < start + size; ++i) kept += ink[i];
@@ -166,7 +167,7 @@ GlyphSet FitToKit(const SourceFont& font, const FitRules& rules, std::vector<std
   const int width = std::min(font.width, kMaxWidth);
   const int height = std::min(font.height, rules.maxHeight);
   const int top = BestWindow(rowInk, height);
-  const int commonLeft = BestWindow(columnInk, width);
+  const int commonLeft = BestWindow(columnInk, width, font.originColumn);
   const bool ownPlacement = rules.ownPlacement && font.width > kMaxWidth;
 
   // The first column of glyph g's window: the common one, or its own that
@@ -185,7 +186,7 @@ GlyphSet FitToKit(const SourceFont& font, const FitRules& rules, std::vector<std
       }
     }
     int start = font.originColumn;
-    if (end > first) start = end - first <= width ? std::clamp(start, end - width, first) : BestWindow(ink, width);
+    if (end > first) start = end - first <= width ? std::clamp(start, end - width, first) : BestWindow(ink, width, start);
     return std::clamp(start, 0, font.width - width);
   };
 

@@ -1,10 +1,12 @@
 // A font file of arbitrary bytes through glyphra-convert's readers (FNT, GL1,
-// GL2, PSF 1 and 2, BDF, PNG sheets; PSF and BDF also gzip-compressed), then
+// GL2, PSF 1 and 2, BDF, PNG sheets, Unifont hex, and FreeType's PCF and
+// OpenType; PSF, BDF and PCF also gzip-compressed), then
 // fitted into the kit's glyph set and written in every type. A file it cannot
 // take must be refused with a ConvertError, never with anything else.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using convert::Format;
-  static const Format kFormats[] = {Format::Fnt, Format::Gl1, Format::Gl2, Format::Psf, Format::Bdf, Format::Png};
+  static const Format kFormats[] = {Format::Fnt, Format::Gl1, Format::Gl2, Format::Psf, Format::Bdf,
+                                    Format::Png, Format::Hex, Format::Pcf, Format::Outline};
   FuzzedDataProvider input(data, size);
-  const Format format = kFormats[input.ConsumeIntegralInRange<size_t>(0, 5)];
+  const Format format = kFormats[input.ConsumeIntegralInRange<size_t>(0, std::size(kFormats) - 1)];
   convert::FitRules rules;
   rules.cropInk = input.ConsumeBool();
   rules.ownPlacement = input.ConsumeBool();
@@ -24,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   convert::GlyphSet set;
   try {
-    const convert::SourceFont font = convert::ReadFont(format, bytes, "F");
+    const convert::SourceFont font = convert::ReadFont(format, bytes, "F", 8);
     std::vector<std::string> notices;
     set = convert::FitToKit(font, rules, notices);
   } catch (const convert::ConvertError&) {
@@ -34,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(set.rows.size() == 256 * static_cast<size_t>(set.height));
   convert::ConvertOptions options;
   for (const Format target : kFormats) {
+    if (!convert::CanWrite(target)) continue;
     try {
       (void)convert::WriteFont(target, set, options, "F");
     } catch (const convert::ConvertError&) {

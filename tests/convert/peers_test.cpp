@@ -348,3 +348,43 @@ TEST(DebianFontsTest, OutlineFontsAtAPixelSize) {
   EXPECT_GE(inkWidth('o'), 5);
   EXPECT_NE(proportional.output.find("Beschnitten: "), std::string::npos) << proportional.output;
 }
+
+// Unifont's .hex: the kit's 16-row fonts out and back, read by unifont-bin's
+// tools, and Unifont itself into the kit.
+TEST(PeerToolsTest, UnifontHexBothWays) {
+  REQUIRE_TOOL("hex2bdf", "unifont-bin");
+  REQUIRE_TOOL("unihex2png", "unifont-bin");
+  const fs::path dir = TempDir("hex");
+  for (const char* font : {"KRAX16.FNT", "NORM16.FNT", "ROUND14.FNT"}) {
+    const fs::path hex = dir / "ours.hex", back = dir / "back.fnt", bdf = dir / "theirs.bdf", viaBdf = dir / "via.fnt";
+    const Result written = Convert(Quote(kKitFonts / font) + " " + Quote(hex));
+    if (std::string(font) == "ROUND14.FNT") {
+      EXPECT_EQ(written.exitCode, 1) << font;
+      EXPECT_NE(written.output.find("Unifont-Dateien haben Glyphen von 16 Zeilen; diese Schrift hat 14."), std::string::npos)
+          << written.output;
+      continue;
+    }
+    ASSERT_EQ(written.exitCode, 0) << font << ": " << written.output;
+    ASSERT_EQ(Convert(Quote(hex) + " " + Quote(back)).exitCode, 0) << font;
+    EXPECT_TRUE(ReadFile(back) == ReadFile(kKitFonts / font)) << font;
+    const Result compiled = RunCommand("hex2bdf < " + Quote(hex) + " > " + Quote(bdf));
+    ASSERT_EQ(compiled.exitCode, 0) << font << ": " << compiled.output;
+    ASSERT_EQ(Convert(Quote(bdf) + " " + Quote(viaBdf)).exitCode, 0) << font;
+    EXPECT_TRUE(ReadFile(viaBdf) == ReadFile(kKitFonts / font)) << font;
+    const Result drawn = RunCommand("unihex2png -i " + Quote(hex) + " -o " + Quote(dir / "page.png"));
+    EXPECT_EQ(drawn.exitCode, 0) << font << ": " << drawn.output;
+    EXPECT_GT(fs::file_size(dir / "page.png"), 1000u) << font;
+  }
+  const fs::path unifont = "/usr/share/unifont/unifont.hex";
+  REQUIRE_FILE(unifont, "unifont");
+  const Result in = Convert(Quote(unifont) + " " + Quote(dir / "unifont.fnt"));
+  ASSERT_EQ(in.exitCode, 0) << in.output;
+  const std::string fnt = ReadFile(dir / "unifont.fnt");
+  ASSERT_EQ(fnt.size(), 256u * 16);
+  // Its 0x41 line, read here on its own.
+  const std::string text = ReadFile(unifont);
+  const size_t at = text.find("\n0041:") + 6;
+  for (int r = 0; r < 16; ++r) {
+    EXPECT_EQ(uint8_t(fnt[65 * 16 + r]), std::stoul(text.substr(at + 2 * r, 2), nullptr, 16)) << "row " << r;
+  }
+}

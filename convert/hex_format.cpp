@@ -1,0 +1,104 @@
+// Unifont .hex through the placed glyphs of X11 fonts.
+#include "convert/hex_format.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "convert/bitmap_font.h"
+
+namespace convert {
+namespace {
+
+constexpr int kHexRows = 16;
+constexpr int kHexDescent = 2;
+constexpr size_t kMaxHexGlyphs = 0x110000;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+SourceFont ReadHex(const std::string& text, const std::string& name) {
+  BitmapFont font;
+  font.properties = {{"CHARSET_REGISTRY", "ISO10646"}, {"CHARSET_ENCODING", "1"}, {"SPACING", "C"},
+                     {"FONT_ASCENT", std::to_string(kHexRows - kHexDescent)}, {"FONT_DESCENT", std::to_string(kHexDescent)}};
+  size_t at = 0;
+  int lineNumber = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    auto fail = [&](const std::string& what) {
+      throw ConvertError("Die Unifont-Datei " + name + " ist in Zeile " + std::to_string(lineNumber) + " beschädigt: " +
+                         what + ".");
+    };
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos || colon == 0 || colon > 8) fail("»Code:Bitmap« erwartet");
+    long codePoint = 0;
+    for (size_t i = 0; i < colon; ++i) {
+      const int digit = HexDigit(line[i]);
+      if (digit < 0) fail("der Code ist keine Hexadezimalzahl");
+      codePoint = codePoint * 16 + digit;
+    }
+    const std::string bits = line.substr(colon + 1);
+    if (bits.empty() || bits.size() % (kHexRows * 2) != 0 || bits.size() > size_t(kHexRows) * 8) {
+      fail("die Bitmap hat " + std::to_string(bits.size()) + " Ziffern (erlaubt: 32, 64, 96 oder 128)");
+    }
+    if (codePoint > 0x10FFFF) fail("der Code ist größer als 10FFFF");
+    if (font.glyphs.size() >= kMaxHexGlyphs) fail("zu viele Glyphen");
+    PlacedGlyph glyph;
+    glyph.encoding = codePoint;
+    glyph.width = int(bits.size() / (kHexRows * 2)) * 8;
+    glyph.height = kHexRows;
+    glyph.yOffset = -kHexDescent;
+    glyph.advance = glyph.width;
+    glyph.pixels.assign(size_t(glyph.width) * kHexRows, 0);
+    const size_t digitsPerRow = size_t(glyph.width) / 4;
+    for (int y = 0; y < kHexRows; ++y) {
+      for (int x = 0; x < glyph.width; ++x) {
+        const int digit = HexDigit(bits[y * digitsPerRow + x / 4]);
+        if (digit < 0) fail("die Bitmap ist keine Hexadezimalzahl");
+        glyph.pixels[size_t(y) * glyph.width + x] = (digit >> (3 - x % 4)) & 1;
+      }
+    }
+    // Unifont draws the control characters as wide boxes with their number,
+    // which are no glyphs for the kit's codes 0 and 127; kit fonts write 8 wide ones.
+    const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
+    if (control && glyph.width > 8) continue;
+    font.glyphs.push_back(std::move(glyph));
+  }
+  if (font.glyphs.empty()) throw ConvertError("Die Unifont-Datei " + name + " enthält keine Glyphe.");
+  return CellFont(font, name);
+}
+
+std::string WriteHex(const GlyphSet& set) {
+  if (set.height != kHexRows) {
+    throw ConvertError("Unifont-Dateien haben Glyphen von 16 Zeilen; diese Schrift hat " + std::to_string(set.height) + ".");
+  }
+  std::vector<std::pair<char32_t, int>> byCodePoint;
+  for (int code = 0; code < kGlyphs; ++code) byCodePoint.emplace_back(KitCodePoint(code), code);
+  std::sort(byCodePoint.begin(), byCodePoint.end());
+  std::string out;
+  for (const auto& [codePoint, code] : byCodePoint) {
+    char line[8];
+    std::snprintf(line, sizeof line, "%04X:", unsigned(codePoint));
+    out += line;
+    for (int r = 0; r < kHexRows; ++r) {
+      std::snprintf(line, sizeof line, "%02X", set.Row(code, r));
+      out += line;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace convert
