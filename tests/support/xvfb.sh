@@ -2,8 +2,8 @@
 #
 # start_xvfb WORK_DIR SCREEN starts Xvfb with one screen of SCREEN (such as
 # 1024x768x24) on a display it picks itself and names on a descriptor, sets
-# xvfb_pid and exports DISPLAY. When no display is named within 10 s it
-# prints Xvfb's log and returns 1.
+# xvfb_pid and exports DISPLAY. When no display is named and served within
+# 10 s each it prints Xvfb's log and returns 1.
 start_xvfb() {
   local work=$1 screen=$2 display
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -15,4 +15,13 @@ start_xvfb() {
     return 1
   fi
   export DISPLAY=":$display"
+  # Several servers starting at once can name a display a moment before it
+  # takes clients: wait until one is served.
+  local _
+  for _ in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  cat "$work/xvfb.log"
+  return 1
 }
