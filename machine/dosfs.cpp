@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <system_error>
 #include <unordered_map>
 
@@ -249,12 +250,15 @@ std::vector<std::string> Search(std::string_view pattern) {
   return out;
 }
 
-// Runs a file operation; a failure the file system throws (memory for a huge
-// file, an odd path) becomes the operation's failure result.
+// Runs a file operation; a failure the file system throws (an odd path)
+// becomes the operation's failure result. Running out of memory (a huge
+// file) is no file failure: it reaches the program, which says so.
 template <class R, class F>
 R Guarded(R failure, F operation) {
   try {
     return operation();
+  } catch (const std::bad_alloc&) {
+    throw;
   } catch (const std::exception&) {
     return failure;
   }

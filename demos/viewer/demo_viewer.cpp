@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +36,7 @@ enum Key : int { kEsc = 27, kHome = 71, kUp = 72, kPgUp = 73, kEnd = 79, kDown =
 std::string viewerFont;
 int height = 0;
 int lastRow = 0;
-std::vector<std::string> lines;
+std::optional<ViewerText> text;
 int topLine = 1;
 int maxTop = 1;
 int shownTop = 3;
@@ -44,7 +46,7 @@ void ResetViewer() {
   viewerFont.clear();
   height = 0;
   lastRow = 0;
-  lines.clear();
+  text.reset();
   topLine = 1;
   maxTop = 1;
   shownTop = 3;
@@ -97,21 +99,22 @@ bool LoadViewerText() {
     machine::PrintLine("File " + fileName + " not found!");
     return false;
   }
-  auto text = ReadViewerLines(fileName);
+  // Every line, however long the file: each padded or cut to 80 characters.
+  try {
+    text = ReadViewerText(fileName);
+  } catch (const std::bad_alloc&) {
+    machine::PrintLine("File " + fileName + " is too large to show!");
+    return false;
+  }
   if (!text) {
     machine::PrintLine("File " + fileName + " cannot be read!");
     return false;
   }
-  // Every line, however long the file: each padded or cut to 80 characters.
-  lines = std::move(*text);
   return true;
 }
 
 // File line n (1-based); past the end of the file, nothing to draw.
-const std::string& Line(int n) {
-  static const std::string none;
-  return n >= 1 && n <= static_cast<int>(lines.size()) ? lines[n - 1] : none;
-}
+std::string Line(int n) { return text->Line(n); }
 
 // Map mask 1 + page: only plane `page` receives the writes.
 void SelectPage() {
@@ -189,7 +192,7 @@ void DrawPlaneText(int x, int y, const std::string& text, const std::string& fon
 int RunDemoViewer() {
   ResetViewer();
   if (!LoadViewerFont() || !LoadViewerText()) return 1;
-  maxTop = std::max(1, static_cast<int>(lines.size()) - lastRow);
+  maxTop = std::max(1, text->LineCount() - lastRow);
 
   machine::SetVideoMode(0x12);
   machine::GraphicsFillRect(0, 0, 639, 479, 4);

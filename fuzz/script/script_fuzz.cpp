@@ -23,6 +23,8 @@ bool Sound(const Step& step) {
   switch (step.kind) {
     case StepKind::Key:
       return step.key.size() == 1 || (step.key.size() == 2 && step.key[0] == '\0');
+    case StepKind::Type:
+      return !step.key.empty();
     case StepKind::Move:
       return step.x >= -100000 && step.x <= 100000 && step.y >= -100000 && step.y <= 100000;
     case StepKind::Press:

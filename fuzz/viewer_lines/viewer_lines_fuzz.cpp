@@ -53,9 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   fuzz::WriteHostFile("TEXT.BAS", bytes);
-  const auto lines = ReadViewerLines("Text.Bas");
-  fuzz::Check(lines.has_value() && *lines == ExpectedLines(bytes));
+  const auto text = ReadViewerText("Text.Bas");
+  fuzz::Check(text.has_value());
+  const std::vector<std::string> expected = ExpectedLines(bytes);
+  fuzz::Check(text->LineCount() == static_cast<int>(expected.size()));
+  for (size_t i = 0; i < expected.size(); ++i) fuzz::Check(text->Line(static_cast<int>(i) + 1) == expected[i]);
+  fuzz::Check(text->Line(0).empty() && text->Line(text->LineCount() + 1).empty());
 
-  for (size_t i = 0; i < 30 && i < lines->size(); ++i) DrawPlaneText(0, 16 * static_cast<int>(i), (*lines)[i], font);
+  for (int i = 0; i < 30 && i < text->LineCount(); ++i) DrawPlaneText(0, 16 * i, text->Line(i + 1), font);
   return 0;
 }

@@ -24,11 +24,12 @@ TEST(RobustScript, FiftyThousandLinesAndALineOf100000Characters) {
   std::vector<Step> steps;
   std::string error;
   ASSERT_TRUE(ParseScript(text, steps, error)) << error;
-  ASSERT_EQ(steps.size(), 150000u);
+  ASSERT_EQ(steps.size(), 50001u);
   EXPECT_EQ(steps[49999].line, 50000);
   EXPECT_EQ(steps.back().line, 50001);
-  EXPECT_EQ(steps.back().key, "x");
-  // Each of its 100 000 steps names the line shortened, not a copy of it.
+  EXPECT_EQ(steps.back().kind, StepKind::Type);
+  EXPECT_EQ(steps.back().key, std::string(100000, 'x'));  // one byte a key
+  // Messages name the line shortened.
   EXPECT_EQ(steps.back().source, "type " + std::string(55, 'x') + "...");
   std::string umlauts;
   for (int i = 0; i < 100; ++i) umlauts += "\xC3\xA4";  // ä
@@ -72,8 +73,8 @@ TEST(RobustScript, BytesThatAreNoTextNameTheirLine) {
   std::vector<Step> steps;
   std::string error;
   ASSERT_TRUE(ParseScript(std::string("type a\0b\n", 9), steps, error)) << error;
-  ASSERT_EQ(steps.size(), 3u);
-  EXPECT_EQ(steps[1].key, std::string(1, '\0'));
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].key, std::string("a\0b", 3));
 }
 
 }  // namespace

@@ -22,11 +22,14 @@ std::vector<Step> Parse(const std::string& text) {
   return steps;
 }
 
+// The keys of key steps, and of typed texts one byte a key.
 std::vector<std::string> Keys(const std::vector<Step>& steps) {
   std::vector<std::string> keys;
   for (const Step& step : steps) {
-    EXPECT_EQ(step.kind, StepKind::Key);
-    keys.push_back(step.key);
+    EXPECT_TRUE(step.kind == StepKind::Key || step.kind == StepKind::Type);
+    if (step.kind == StepKind::Key) keys.push_back(step.key);
+    if (step.kind == StepKind::Type)
+      for (char key : step.key) keys.emplace_back(1, key);
   }
   return keys;
 }

@@ -39,8 +39,12 @@ bool HeadlessHost::IsMouseStep(const script::Step& step) {
   return step.kind == StepKind::Move || step.kind == StepKind::Press || step.kind == StepKind::Release;
 }
 
+bool HeadlessHost::IsKeyStep(const script::Step& step) {
+  return step.kind == script::StepKind::Key || step.kind == script::StepKind::Type;
+}
+
 bool HeadlessHost::Consumed(const script::Step& step) const {
-  if (step.kind == script::StepKind::Key) return KeysWaiting() == 0;
+  if (IsKeyStep(step)) return KeysWaiting() == 0;
   if (step.kind == script::StepKind::Wait) return clock_ >= waitUntil_;
   if (step.kind == script::StepKind::Close) return !CloseRequested();
   return returned_;
@@ -57,7 +61,7 @@ void HeadlessHost::Poll(PollReason reason) {
     }
     if (!Consumed(step) && !ReleaseLetGo(step, reason)) {
       if (clock_ - waitingSince_ >= kStuckMicroseconds) {
-        const char* what = step.kind == script::StepKind::Key     ? "das Programm hat die Taste nicht gelesen"
+        const char* what = IsKeyStep(step)                        ? "das Programm hat die Taste nicht gelesen"
                            : step.kind == script::StepKind::Close ? "das Programm hat die Bitte zu schließen nicht angenommen"
                                                                   : "das Programm hat die Maus nicht abgefragt";
         SwitchOff(Where(step) + " nach 10 s virtueller Zeit nicht angekommen (" + what + "): der PC wird ausgeschaltet");
@@ -65,12 +69,18 @@ void HeadlessHost::Poll(PollReason reason) {
       return;
     }
     applied_ = false;
-    ++current_;
+    // A typed text stays the current step until its last key is read.
+    if (step.kind == script::StepKind::Type && typed_ + 1 < step.key.size()) {
+      ++typed_;
+    } else {
+      typed_ = 0;
+      ++current_;
+    }
     // What follows a key never reaches the program at the mouse status read
     // that comes right after its key read: a person's hand cannot act
     // between the two reads of one pass of a loop, and by the next poll the
     // program has done its work with the key.
-    if (step.kind == script::StepKind::Key && reason == PollReason::MouseStatus) return;
+    if (IsKeyStep(step) && reason == PollReason::MouseStatus) return;
   }
 
   // Snapshots whose turn has come are taken at once; then one input step applies.
@@ -108,6 +118,9 @@ void HeadlessHost::Apply(const script::Step& step, PollReason reason) {
   switch (step.kind) {
     case script::StepKind::Key:
       PushKey(step.key);
+      break;
+    case script::StepKind::Type:
+      if (typed_ < step.key.size()) PushKey(std::string(1, step.key[typed_]));
       break;
     case script::StepKind::Wait:
       waitUntil_ = clock_ + step.microseconds;

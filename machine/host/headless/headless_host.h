@@ -69,6 +69,7 @@ class HeadlessHost : public Host {
 
  private:
   static bool IsMouseStep(const script::Step& step);
+  static bool IsKeyStep(const script::Step& step);
   bool Consumed(const script::Step& step) const;
   bool ReleaseLetGo(const script::Step& step, PollReason reason) const;
   void Apply(const script::Step& step, PollReason reason);
@@ -80,6 +81,7 @@ class HeadlessHost : public Host {
   HeadlessSettings settings_;
   int64_t clock_ = kStartMicroseconds;
   size_t current_ = 0;        // the step applied and not yet consumed, or the next one
+  size_t typed_ = 0;          // the key of a Type step that is applied or next
   bool applied_ = false;      // steps_[current_] is applied
   bool returned_ = false;     // the applied mouse step has been returned by a status read
   int64_t waitingSince_ = 0;  // when the applied step could first have been consumed

@@ -72,23 +72,24 @@ std::optional<std::u32string> DecodeUtf8(std::string_view s) {
   return out;
 }
 
-// Each character of UTF-8 `text` as one CP437 key.
-bool TextToKeys(std::string_view text, std::vector<std::string>& keys, std::string& error) {
-  std::optional<std::u32string> points = DecodeUtf8(text);
-  if (!points) {
-    error = "kein gültiges UTF-8";
-    return false;
-  }
-  size_t offset = 0;
-  for (char32_t cp : *points) {
-    int code = UnicodeToCp437(cp);
-    size_t length = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
-    if (code < 0) {
-      error = "\"" + std::string(text.substr(offset, length)) + "\" hat keine Form in Codepage 437";
+// Each character of UTF-8 `text` as one CP437 key, one byte each. The text
+// is checked whole first, so a line that is no UTF-8 is named as such.
+bool TextToKeys(std::string_view text, std::string& keys, std::string& error) {
+  for (size_t i = 0; i < text.size();) {
+    if (machine::DecodeUtf8(text, i) < 0) {
+      error = "kein gültiges UTF-8";
       return false;
     }
-    keys.emplace_back(1, char(code));
-    offset += length;
+  }
+  keys.reserve(keys.size() + text.size() + 1);  // room for a line's Enter
+  for (size_t i = 0; i < text.size();) {
+    const size_t offset = i;
+    const int code = UnicodeToCp437(char32_t(machine::DecodeUtf8(text, i)));
+    if (code < 0) {
+      error = "\"" + std::string(text.substr(offset, i - offset)) + "\" hat keine Form in Codepage 437";
+      return false;
+    }
+    keys.push_back(char(code));
   }
   return true;
 }
@@ -128,9 +129,8 @@ std::string_view WithoutComment(std::string_view line) {
   return line;
 }
 
-// The command as messages name it. Each key of a `type` line is a step of
-// its own, so a long line is named shortened (at a character boundary):
-// copied whole into every step, a line of 100 000 characters would take 10 GB.
+// The command as messages name it, a long line shortened (at a character
+// boundary): the keys of a `type` line are kept once, in its step.
 std::string ShownCommand(std::string_view command) {
   constexpr size_t kShown = 60;
   if (command.size() <= kShown) return std::string(command);
@@ -146,8 +146,6 @@ bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& s
   const std::string_view word = command.substr(0, wordEnd);
   // The argument keeps its inner blanks: the text after the single blank that ends the word.
   const std::string_view argument = wordEnd < command.size() ? command.substr(wordEnd + 1) : std::string_view{};
-  const std::vector<std::string_view> args = Words(argument);
-
   const std::string source = ShownCommand(command);
   auto add = [&](StepKind kind) -> Step& {
     Step step;
@@ -170,12 +168,14 @@ bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& s
       error = "type braucht einen Text";
       return false;
     }
-    std::vector<std::string> keys;
+    std::string keys;
     if (!TextToKeys(argument, keys, error)) return false;
-    if (isLine) keys.push_back("\r");
-    for (std::string& key : keys) add(StepKind::Key).key = std::move(key);
+    if (isLine) keys.push_back('\r');
+    add(StepKind::Type).key = std::move(keys);
     return true;
   }
+  // The other commands have a few words at most.
+  const std::vector<std::string_view> args = Words(argument);
   if (SameLetters(word, "move")) {
     if (args.size() != 2) {
       error = "move braucht X und Y";

@@ -1,7 +1,7 @@
 #pragma once
 // The headless host's input script: one command a line, read into a list of
-// steps that the host applies one at a time (`type`, `line` and `click`
-// become several steps of the same line).
+// steps that the host applies one at a time (`click` becomes several steps
+// of the same line; `type` and `line` one step of keys, one byte each).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +12,7 @@ namespace machine::script {
 
 enum class StepKind {
   Key,      // one key string into the BIOS buffer
+  Type,     // several one-byte keys, one after the other (type, line)
   Move,     // pointer to x, y in the current graphics mode's pixels
   Press,    // button bit down
   Release,  // button bit up
@@ -28,7 +29,7 @@ struct Step {
   StepKind kind = StepKind::Key;
   int line = 0;              // 1-based line of the script
   std::string source;        // the command as written, for messages
-  std::string key;           // Key: "" never; one CP437 byte or 0 + scan code
+  std::string key;           // Key: one CP437 byte or 0 + scan code; Type: one CP437 byte a key
   int x = 0, y = 0;          // Move
   int button = 1;            // Press, Release: 1 left, 2 right, 4 middle
   int64_t microseconds = 0;  // Wait
