@@ -159,7 +159,10 @@ class WebHost final : public Host {
     const auto now = Clock::now();
     if (now - lastPresent_ >= pacing::kPresentInterval) {
       lastPresent_ = now;
-      if (PresentIfChanged()) lastActivity_ = now;
+      if (PresentIfChanged())
+        lastActivity_ = now;
+      else if (inputSeen_)
+        ++settledChecks_;
     }
     const auto sleep = IdleSleep(now - lastActivity_);
     if (sleep > 0ms) {
@@ -171,15 +174,17 @@ class WebHost final : public Host {
     }
     FeedKeys();
     if (reason == PollReason::MouseStatus) FeedMouse();
+    // The last input is seen once it is consumed: a key read from the BIOS
+    // buffer, a pointer event returned by a status read.
     if (pendingKeys_.empty() && !buttons_.Pending() && KeysWaiting() == 0 &&
-        (reason == PollReason::MouseStatus) == lastInputWasPointer_)
-      ++quietPolls_;
+        (!lastInputWasPointer_ || reason == PollReason::MouseStatus))
+      inputSeen_ = true;
   }
 
-  // Polls of the kind the last input reaches (keyboard polls after a key,
-  // mouse status reads after a pointer event) since the program consumed
-  // it: the tests give the next input once the program has seen the last.
-  int QuietPolls() const { return quietPolls_; }
+  // Presentation checks that found the picture unchanged since the program
+  // saw the last input: the tests give the next input (or read the picture)
+  // once the program has seen the last and shows what it made of it.
+  int SettledChecks() const { return settledChecks_; }
 
   void Wait(uint32_t microseconds) override {
     const auto deadline = Clock::now() + std::chrono::microseconds(microseconds);
@@ -215,17 +220,13 @@ class WebHost final : public Host {
     web::KeyResult result = web::KeyDown(key, mod, meta);
     for (std::string& k : result.keys) pendingKeys_.push_back(std::move(k));
     if (!result.keys.empty()) {
-      Touch();
-      quietPolls_ = 0;
-      lastInputWasPointer_ = false;
+      Input(false);
     }
     return result.takeFromBrowser;
   }
 
   void Pointer(int x, int y, int stageW, int stageH, int buttons) {
-    Touch();
-    quietPolls_ = 0;
-    lastInputWasPointer_ = true;
+    Input(true);
     stageX_ = x;
     stageY_ = y;
     stageW_ = stageW;
@@ -242,7 +243,12 @@ class WebHost final : public Host {
     return pacing::IdleSleep(quiet);
   }
 
-  void Touch() { lastActivity_ = Clock::now(); }
+  void Input(bool pointer) {
+    lastActivity_ = Clock::now();
+    lastInputWasPointer_ = pointer;
+    inputSeen_ = false;
+    settledChecks_ = 0;
+  }
 
   // Keys reach the BIOS buffer at polls, as the window host's do; a full
   // buffer drops the key, as the BIOS does.
@@ -350,8 +356,9 @@ class WebHost final : public Host {
   int stageX_ = 0, stageY_ = 0, stageW_ = 0, stageH_ = 0;  // the pointer on the stage, CSS pixels
   hostinput::ButtonChanges buttons_;
   std::deque<std::string> pendingKeys_;
-  int quietPolls_ = 0;
   bool lastInputWasPointer_ = false;
+  bool inputSeen_ = true;  // before any input: the program's start counts as seen
+  int settledChecks_ = 0;
 };
 
 }  // namespace
@@ -376,9 +383,9 @@ EMSCRIPTEN_KEEPALIVE int glyphra_web_key(const char* key, int modifiers) {
   return machine::activeHost->Key(key, mod, (modifiers & 8) != 0) ? 1 : 0;
 }
 
-// QuietPolls of the running program's host (-1 when none runs).
-EMSCRIPTEN_KEEPALIVE int glyphra_web_quiet_polls() {
-  return machine::activeHost != nullptr ? machine::activeHost->QuietPolls() : -1;
+// SettledChecks of the running program's host (-1 when none runs).
+EMSCRIPTEN_KEEPALIVE int glyphra_web_settled() {
+  return machine::activeHost != nullptr ? machine::activeHost->SettledChecks() : -1;
 }
 
 // The pointer at (x, y) CSS pixels from the stage's top left, the stage's
