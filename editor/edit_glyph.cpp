@@ -68,7 +68,8 @@ void ShiftGrid(int dx, int dy, int cellWidth, int height) {
   for (int r = 0; r < height; ++r) {
     const int from = r - dy;
     unsigned bits = from >= 0 && from < height ? rows[static_cast<size_t>(from)] : 0u;
-    bits = dx > 0 ? bits << 1 : dx < 0 ? bits >> 1 : bits;
+    if (dx > 0) bits <<= 1;
+    if (dx < 0) bits >>= 1;
     for (int c = 0; c < cellWidth; ++c) PaintSquare(c, r, (bits >> c) & 1 ? kSetColour : kClearColour);
   }
 }

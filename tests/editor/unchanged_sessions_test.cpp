@@ -34,7 +34,7 @@ std::string EditEverything() {
   script += "move " + Cell('A') + "key F5\n" + settle + "click " + Cell('C');  // copy A onto C
   script += "move " + Cell('D') + "key F5\nkey Esc\n";                         // copies nothing
   script += "key D\n" + settle + "click " + Square(1, 1) + "key Del\n" + settle + "click " + Square(2, 2) + "key F2\n";
-  script += "key A\n" + settle + "click " + Square(0, 0) + "key Esc\n" + settle;  // dropped
+  script += "key A\n" + settle + "click " + Square(0, 0) + "key Esc\n" + settle;      // dropped
   script += "click " + Cell('E') + "click right " + Square(0, 0) + "click 60 100\n";  // kept by a click outside
   return script + "pixels screen.bin\n";
 }

@@ -31,13 +31,13 @@ TEST_F(UndoTest, EveryKindOfChangeIsUndoneAndRedoneByteForByte) {
     std::string script;
   };
   const std::vector<Change> changes = {
-      {"L\xC3\xB6schen", "key Del\n"},
+      {"Löschen", "key Del\n"},
       {"Spiegeln", "key F3\n"},
       {"Invertieren", "key F4\n"},
       {"Kopieren", "key F5\n" + kSettle + "click " + edscript::Cell(1)},
       {"Zeichnen", "key A\n" + kSettle + "click " + Square(3, 3) + "click right " + Square(0, 0) + "key Enter\n"},
       {"Zeichnen", "click " + edscript::Cell(1) + "click " + Square(4, 7) + "click 60 100\n"},  // kept by a click outside
-      {"Einf\xC3\xBCgen", "key F7\n" + kSettle + "move " + edscript::Cell(1) + "key F8\n"},
+      {"Einfügen", "key F7\n" + kSettle + "move " + edscript::Cell(1) + "key F8\n"},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name + std::string(": ") + change.script);
@@ -51,7 +51,7 @@ TEST_F(UndoTest, EveryKindOfChangeIsUndoneAndRedoneByteForByte) {
     EXPECT_EQ(Snap("undone.bin").bytes, before.bytes);
     EXPECT_EQ(Snap("redone.bin").bytes, after.bytes);
     EXPECT_EQ(Snap("undone2.bin").bytes, before.bytes);  // a second F6 finds nothing more
-    EXPECT_TRUE(ShowsText(Snap("message.bin"), 20, 15, machine::Cp437("R\xC3\xBC" "ckg\xC3\xA4ngig: ") + machine::Cp437(change.name), 12));
+    EXPECT_TRUE(ShowsText(Snap("message.bin"), 20, 15, machine::Cp437(std::string("Rückgängig: ") + change.name), 12));
   }
 }
 
