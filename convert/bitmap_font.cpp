@@ -111,18 +111,22 @@ SourceFont CellFont(const BitmapFont& bitmap, const std::string& name) {
   std::optional<int> spaceAdvance;
   for (const PlacedGlyph& raw : bitmap.glyphs) {
     SourceGlyph glyph;
-    switch (charset.kind) {
-      case Charset::Kind::Position:
-        glyph.code = raw.encoding;
-        break;
-      case Charset::Kind::Unicode:
-        if (raw.encoding >= 0 && raw.encoding <= 0x10FFFF) glyph.unicode.push_back(char32_t(raw.encoding));
-        break;
-      case Charset::Kind::EightBit:
-        if (raw.encoding >= 0 && raw.encoding < 256 && charset.codePoints[raw.encoding] != kNoCodePoint) {
-          glyph.unicode.push_back(charset.codePoints[raw.encoding]);
-        }
-        break;
+    std::vector<long> encodings = {raw.encoding};
+    encodings.insert(encodings.end(), raw.moreEncodings.begin(), raw.moreEncodings.end());
+    for (long encoding : encodings) {
+      switch (charset.kind) {
+        case Charset::Kind::Position:
+          if (glyph.code < 0) glyph.code = encoding;
+          break;
+        case Charset::Kind::Unicode:
+          if (encoding >= 0 && encoding <= 0x10FFFF) glyph.unicode.push_back(char32_t(encoding));
+          break;
+        case Charset::Kind::EightBit:
+          if (encoding >= 0 && encoding < 256 && charset.codePoints[encoding] != kNoCodePoint) {
+            glyph.unicode.push_back(charset.codePoints[encoding]);
+          }
+          break;
+      }
     }
     glyph.pixels.assign(size_t(font.width) * font.height, 0);
     int inkRight = 0;
@@ -141,6 +145,13 @@ SourceFont CellFont(const BitmapFont& bitmap, const std::string& name) {
     const bool isSpace = charset.kind == Charset::Kind::Position ? raw.encoding == 32
                                                                  : !glyph.unicode.empty() && glyph.unicode[0] == U' ';
     if (isSpace && raw.advance) spaceAdvance = *raw.advance;
+    // A font read by position holds one code a glyph: a glyph of several codes is copied.
+    if (charset.kind == Charset::Kind::Position) {
+      for (long encoding : raw.moreEncodings) {
+        font.glyphs.push_back(glyph);
+        font.glyphs.back().code = encoding;
+      }
+    }
     font.glyphs.push_back(std::move(glyph));
   }
 

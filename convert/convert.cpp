@@ -7,6 +7,7 @@
 #include "convert/freetype_font.h"
 #include "convert/hex_format.h"
 #include "convert/kit_formats.h"
+#include "convert/otb_format.h"
 #include "convert/png_sheet.h"
 #include "convert/psf_format.h"
 
@@ -52,7 +53,7 @@ std::optional<Format> FormatOf(const fs::path& file) {
   return std::nullopt;
 }
 
-bool CanWrite(Format format) { return format != Format::Pcf && format != Format::Outline && format != Format::Otb; }
+bool CanWrite(Format format) { return format != Format::Pcf && format != Format::Outline; }
 
 bool TakesSize(Format format) { return format == Format::Outline || format == Format::Otb; }
 
@@ -97,8 +98,9 @@ std::string WriteFont(Format format, const GlyphSet& set, const ConvertOptions& 
       return WritePngSheet(set);
     case Format::Hex:
       return WriteHex(set);
-    case Format::Pcf:
     case Format::Otb:
+      return WriteOtb(set, family);
+    case Format::Pcf:
     case Format::Outline:
       break;
   }

@@ -5,7 +5,9 @@
 #include FT_FREETYPE_H
 #include FT_BDF_H
 
+#include <map>
 #include <memory>
+#include <set>
 
 #include "convert/bitmap_font.h"
 #include "machine/cp437.h"
@@ -131,19 +133,27 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
   }
   const bool unicode = font.properties["CHARSET_REGISTRY"] == "ISO10646";
   const FT_Int32 load = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
-  size_t skipped = 0;
+  std::map<FT_UInt, size_t> drawn;  // glyph index -> its place in font.glyphs
+  std::set<FT_UInt> skipped;
   FT_UInt index = 0;
   for (FT_ULong code = FT_Get_First_Char(rawFace, &index); index != 0; code = FT_Get_Next_Char(rawFace, code, &index)) {
     // Of a large Unicode font only the characters of code page 437 are drawn.
     if (unicode && !HasKitCode(code)) {
-      ++skipped;
+      skipped.insert(index);
+      continue;
+    }
+    // One glyph for several characters is drawn once.
+    if (auto found = drawn.find(index); found != drawn.end()) {
+      font.glyphs[found->second].moreEncodings.push_back(long(code));
       continue;
     }
     if (FT_Load_Glyph(rawFace, index, load) != 0) continue;
+    drawn.emplace(index, font.glyphs.size());
     font.glyphs.push_back(Rendered(rawFace->glyph, code));
   }
   SourceFont cells = CellFont(font, name);
-  cells.unplacedGlyphs = skipped;
+  for (const auto& [glyph, place] : drawn) skipped.erase(glyph);  // a glyph also drawn for another character
+  cells.unplacedGlyphs = skipped.size();
   return cells;
 }
 

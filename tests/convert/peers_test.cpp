@@ -388,3 +388,29 @@ TEST(PeerToolsTest, UnifontHexBothWays) {
     EXPECT_EQ(uint8_t(fnt[65 * 16 + r]), std::stoul(text.substr(at + 2 * r, 2), nullptr, 16)) << "row " << r;
   }
 }
+
+// fontforge opens our OpenType bitmap fonts and writes their strike as BDF,
+// which comes back as the kit's font, pixel for pixel.
+TEST(PeerToolsTest, FontforgeOpensOurOpenTypeBitmapFonts) {
+  REQUIRE_TOOL("fontforge", "fontforge");
+  const fs::path dir = TempDir("fontforge");
+  for (const char* font : {"KRAX16.FNT", "standard.gl1", "old-germ.gl2", "SMALL6.GL1", "THIN10.GL2"}) {
+    const fs::path otb = dir / "ours.otb", rows = dir / "rows.fnt", again = dir / "again.fnt";
+    ASSERT_EQ(Convert(Quote(kKitFonts / font) + " " + Quote(otb)).exitCode, 0) << font;
+    ASSERT_EQ(Convert(Quote(kKitFonts / font) + " " + Quote(rows)).exitCode, 0) << font;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (entry.path().extension() == ".bdf") fs::remove(entry.path());
+    }
+    const Result opened = RunCommand("fontforge -lang=ff -c 'Open($1); Print(\"name=\" + $fontname); Generate($2, \"bdf\")' " +
+                                     Quote(otb) + " " + Quote(dir / "theirs."));
+    ASSERT_EQ(opened.exitCode, 0) << font << ": " << opened.output;
+    EXPECT_NE(opened.output.find("name=ours"), std::string::npos) << opened.output;
+    fs::path bdf;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (entry.path().extension() == ".bdf") bdf = entry.path();
+    }
+    ASSERT_FALSE(bdf.empty()) << font << ": fontforge wrote no BDF file";
+    ASSERT_EQ(Convert(Quote(bdf) + " " + Quote(again)).exitCode, 0) << font;
+    EXPECT_TRUE(ReadFile(again) == ReadFile(rows)) << font;
+  }
+}

@@ -1,7 +1,12 @@
 // Every font of the kit, into every type the converter writes and back.
 #include <gtest/gtest.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <bit>
+#include <memory>
+
+#include "convert/console_equivalents.h"
 
 #include "convert/convert.h"
 #include "tests/convert/test_files.h"
@@ -84,6 +89,58 @@ TEST(KitRoundTripTest, EveryFontThroughEveryTypeAndBack) {
       EXPECT_EQ(bytes[0], original[0]) << what;
       EXPECT_EQ(bytes[2], original[2]) << what;
       EXPECT_EQ(static_cast<unsigned char>(bytes[1]), via.extension == "gl2" ? WidestInk(original.substr(3)) : 8) << what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace convert
+
+namespace convert {
+namespace {
+
+// Every kit font as an OpenType bitmap font, read back by FreeType: one
+// strike of the font's height, every character on its glyph, every glyph
+// the same pixels on the same baseline, advancing as the kit's renderer does.
+TEST(KitRoundTripTest, OpenTypeBitmapFontsDrawTheSamePixelsThroughFreeType) {
+  FT_Library library = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  std::unique_ptr<FT_LibraryRec_, FT_Error (*)(FT_Library)> libraryOwner(library, FT_Done_FreeType);
+  for (const fs::path& font : KitFonts()) {
+    const std::string what = font.filename().string();
+    std::vector<std::string> notices;
+    const GlyphSet set = FitToKit(ReadFont(*FormatOf(font), ReadFile(font), what), FitRules{}, notices);
+    const std::string otb = WriteFont(Format::Otb, set, {}, "Test");
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(otb.data()), FT_Long(otb.size()), 0, &face), 0)
+        << what;
+    std::unique_ptr<FT_FaceRec_, FT_Error (*)(FT_Face)> faceOwner(face, FT_Done_Face);
+    EXPECT_FALSE(FT_IS_SCALABLE(face)) << what;
+    EXPECT_EQ(bool(FT_IS_FIXED_WIDTH(face)), !set.variable) << what;
+    ASSERT_EQ(face->num_fixed_sizes, 1) << what;
+    EXPECT_EQ(face->available_sizes[0].height, set.height) << what;
+    ASSERT_EQ(FT_Select_Size(face, 0), 0) << what;
+    ASSERT_EQ(FT_Select_Charmap(face, FT_ENCODING_UNICODE), 0) << what;
+    const int ascent = Ascent(set);
+    for (int code = 0; code < kGlyphs; ++code) {
+      const FT_UInt index = FT_Get_Char_Index(face, KitCodePoint(code));
+      ASSERT_EQ(index, FT_UInt(code + 1)) << what << " code " << code;
+      for (char32_t cp : ConsoleEquivalents(code)) EXPECT_EQ(FT_Get_Char_Index(face, cp), index) << what << " code " << code;
+      ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0) << what << " code " << code;
+      const FT_GlyphSlot slot = face->glyph;
+      const int ink = InkWidth(set, code);
+      const int advance = !set.variable ? set.width : ink > 0 ? ink + set.spacing : std::max(0, set.spaceWidth - set.spacing);
+      EXPECT_EQ(slot->advance.x >> 6, advance) << what << " code " << code;
+      ASSERT_EQ(slot->bitmap.pixel_mode, FT_PIXEL_MODE_MONO) << what;
+      for (int y = 0; y < set.height; ++y) {
+        for (int x = 0; x < set.width; ++x) {
+          const bool expected = (set.Row(code, y) >> (7 - x)) & 1;
+          const int bx = x - slot->bitmap_left, by = y - (ascent - slot->bitmap_top);
+          const bool inside = bx >= 0 && by >= 0 && bx < int(slot->bitmap.width) && by < int(slot->bitmap.rows);
+          const bool drawn = inside && ((slot->bitmap.buffer[by * slot->bitmap.pitch + bx / 8] >> (7 - bx % 8)) & 1);
+          EXPECT_EQ(drawn, expected) << what << " code " << code << " at " << x << "," << y;
+        }
+      }
     }
   }
 }
