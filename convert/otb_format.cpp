@@ -39,6 +39,19 @@ class Bytes {
   std::string data_;
 };
 
+// The search range, entry selector and range shift of `count` entries of
+// `size` bytes, by which readers search a table in halves.
+void SearchFields(Bytes& out, int count, int size) {
+  int range = size, selector = 0;
+  while (range * 2 <= count * size) {
+    range *= 2;
+    ++selector;
+  }
+  out.U16(range);
+  out.U16(selector);
+  out.U16(count * size - range);
+}
+
 uint32_t Checksum(const std::string& table) {
   uint32_t sum = 0;
   for (size_t i = 0; i < table.size(); i += 4) {
@@ -210,19 +223,12 @@ std::string Cmap(const std::map<char32_t, int>& glyphOf) {
   }
   segments.emplace_back(0xFFFF, 0);
   const int count = int(segments.size());
-  int searchRange = 2, entrySelector = 0;
-  while (searchRange * 2 <= count * 2) {
-    searchRange *= 2;
-    ++entrySelector;
-  }
   Bytes sub;
   sub.U16(4);
   sub.U16(16 + 8 * count);
   sub.U16(0);
   sub.U16(2 * count);
-  sub.U16(searchRange);
-  sub.U16(entrySelector);
-  sub.U16(2 * count - searchRange);
+  SearchFields(sub, count, 2);
   for (const auto& segment : segments) sub.U16(segment.first);
   sub.U16(0);
   for (const auto& segment : segments) sub.U16(segment.first);
@@ -241,7 +247,7 @@ std::string Cmap(const std::map<char32_t, int>& glyphOf) {
   return out.Data();
 }
 
-std::string Os2(const GlyphSet& set, const Strike& strike, const std::map<char32_t, int>& glyphOf) {
+std::string Os2(const Strike& strike, const std::map<char32_t, int>& glyphOf) {
   long sum = 0;
   for (int advance : strike.advances) sum += advance;
   Bytes out;
@@ -276,7 +282,6 @@ std::string Os2(const GlyphSet& set, const Strike& strike, const std::map<char32
   out.U16(0);
   out.U16(32);
   out.U16(1);
-  (void)set;
   return out.Data();
 }
 
@@ -338,7 +343,7 @@ std::string WriteOtb(const GlyphSet& set, const std::string& family) {
   const std::vector<std::pair<std::string, std::string>> tables = {
       {"EBDT", ebdt},
       {"EBLC", Eblc(strike, offsets)},
-      {"OS/2", Os2(set, strike, glyphOf)},
+      {"OS/2", Os2(strike, glyphOf)},
       {"cmap", Cmap(glyphOf)},
       {"head", Head(strike, strike.height * kUnitsPerPixel, widest)},
       {"hhea", Hhea(strike, widest)},
@@ -348,17 +353,10 @@ std::string WriteOtb(const GlyphSet& set, const std::string& family) {
       {"post", Post(set)},
   };
   const int count = int(tables.size());
-  int searchRange = 16, entrySelector = 0;
-  while (searchRange * 2 <= count * 16) {
-    searchRange *= 2;
-    ++entrySelector;
-  }
   Bytes font;
   font.U32(0x00010000);
   font.U16(count);
-  font.U16(searchRange);
-  font.U16(entrySelector);
-  font.U16(count * 16 - searchRange);
+  SearchFields(font, count, 16);
   size_t offset = 12 + 16 * size_t(count);
   size_t headOffset = 0;
   for (const auto& [tag, table] : tables) {
