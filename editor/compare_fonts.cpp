@@ -34,6 +34,9 @@ void ActionCompare() {
   if (state.fontName.empty() || !LoadChosenFont(state.fontName, firstFont)) return;
   const std::string secondFontName = PickFont(allFontsPattern);  // the same file again is allowed
   if (secondFontName.empty() || !LoadChosenFont(secondFontName, secondFont)) return;
+  // Fonts of 1 or 2 rows are drawn too.
+  firstFont = DrawableRecord(firstFont);
+  secondFont = DrawableRecord(secondFont);
 
   SetScreen(13);
   ClearScreen(kPaperColour);

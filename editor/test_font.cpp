@@ -20,6 +20,7 @@ constexpr int kLabelColour = 15, kBandColour = 28, kTextColour = 0;
 void ActionTest() {
   state.fontName = PickFont(allFontsPattern);
   if (state.fontName.empty() || !LoadChosenFont(state.fontName, state.fontRecord)) return;
+  const std::string drawn = DrawableRecord(state.fontRecord);  // a font of 1 or 2 rows too
   SetScreen(13);
   ClearScreen(0);
   PrintAt(9, 8, "Bitte einen Text eingeben:", kLabelColour);
@@ -30,9 +31,9 @@ void ActionTest() {
   for (;;) {
     FillBox(0, 80, 319, 120, kBandColour);
     if (variable) {
-      DrawTextProp(10, 90, kTextColour, sampleText, state.fontRecord);
+      DrawTextProp(10, 90, kTextColour, sampleText, drawn);
     } else {
-      DrawText(10, 90, kTextColour, sampleText, state.fontRecord);
+      DrawText(10, 90, kTextColour, sampleText, drawn);
     }
     state.answer = machine::KeyWait();
     if (state.answer.size() != 1) continue;  // extended keys change nothing

@@ -91,8 +91,8 @@ TEST(ScriptTest, WaitsSnapshotsCommentsAndLineNumbers) {
       "\n"
       "wait 1.25   # a comment after a blank\r\n"
       "  snap out dir/picture 1.png\n"
-      "pixels p.bin\ntext t.txt\ncharset c.bin\ndac d.bin\n");
-  ASSERT_EQ(steps.size(), 6u);
+      "pixels p.bin\ntext t.txt\ncharset c.bin\ndac d.bin\nclose\n");
+  ASSERT_EQ(steps.size(), 7u);
   EXPECT_EQ(steps[0].kind, StepKind::Wait);
   EXPECT_EQ(steps[0].microseconds, 1250000);
   EXPECT_EQ(steps[0].line, 3);
@@ -104,6 +104,7 @@ TEST(ScriptTest, WaitsSnapshotsCommentsAndLineNumbers) {
   EXPECT_EQ(steps[4].kind, StepKind::Charset);
   EXPECT_EQ(steps[5].kind, StepKind::Dac);
   EXPECT_EQ(steps[5].file, "d.bin");
+  EXPECT_EQ(steps[6].kind, StepKind::Close);
 
   // "key x#y" names no key: the # inside a word starts no comment.
   std::vector<Step> none;
@@ -136,7 +137,7 @@ TEST(ScriptTest, ALineItCannotReadNamesItsNumber) {
       "key €",        "key #",       "type",          "type a€b",     "move 1",     "move a b",
       "move 1 2 3",   "press up",    "release 1",     "click left 1", "click 1 2 3", "wait",
       "wait -1",      "wait x",      "wait nan",      "snap",         "text   ",    "dac # file",
-      "key \xff",
+      "key \xff",    "close now",
   };
   for (const char* line : bad) {
     std::vector<Step> steps;

@@ -83,6 +83,7 @@ TEST_F(DosFsTest, HostNamesWithoutCp437FormNeverOpenAWrongFile) {
   Write("work/für.fnt", "umlaut");
   Write("work/euro€.txt", "euro");
   EXPECT_EQ(HostNameToDos("für.fnt"), "f\x81r.fnt");
+  EXPECT_EQ(HostNameToDos("a\nb\x01\x1f.gl1"), "a?b??.gl1");  // control characters would move the cursor
   EXPECT_EQ(Listing("*.*"), (std::set<std::string>{"F\x9AR.FNT", "EURO?.TXT"}));
   EXPECT_EQ(ReadFileBytes("F\x9AR.FNT", 0, 10).value_or(""), "umlaut");
   EXPECT_EQ(ReadFileBytes("EURO?.TXT", 0, 10).value_or(""), "euro");  // the only one it can mean

@@ -143,7 +143,7 @@ void HeadlessHost::Apply(const script::Step& step, PollReason reason) {
       break;
     case script::StepKind::Close:
       // As the window does: a program that does not hear of it ends at once.
-      if (!HearsCloseRequests()) throw PowerOff(kWindowClosedExitCode, "window closed");
+      if (!HearsCloseRequests()) throw PowerOff(kWindowClosedExitCode, "Fenster geschlossen");
       RequestClose();
       break;
     default:

@@ -229,7 +229,7 @@ bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& s
   }
   if (SameLetters(word, "close")) {
     if (!args.empty()) {
-      error = "close takes nothing";
+      error = "close nimmt nichts";
       return false;
     }
     add(StepKind::Close);
