@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using edtest::kSettle;
+using edtest::ListLine;
 using edtest::TextLines;
 
 enum class Type { Fnt, Gl1, Gl2 };
@@ -44,15 +45,6 @@ std::string FontFile(Type type, int rows, int width) {
 // Action 4 from the first font of the list to `target`, Enter to every question.
 std::string ConvertKeys(const std::string& target, bool exists, bool raw) {
   return "key 4\nkey Enter\nline " + target + "\n" + (exists ? "key j\n" : "") + "line\n" + (raw ? "" : "line\nline\n");
-}
-
-// A font list line from window column 10 on (see the font list's layout).
-std::string ListLine(const std::string& name, int a, int b, int c) {
-  std::string line = " " + name + std::string(18 - name.size(), ' ') + machine::FormatInt(a);
-  line.resize(33, ' ');
-  line += machine::FormatInt(b);
-  line.resize(47, ' ');
-  return line + machine::FormatInt(c);
 }
 
 // Sources of 1, 2 and 3 rows of each type, to each type and onto their own

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/console.h"
 #include "machine/cp437.h"
 #include "machine/video.h"
 #include "tests/support/headless_run.h"
@@ -45,6 +46,15 @@ inline std::vector<std::string> TextLines(const fs::path& file) {
 inline std::string WindowText(const std::vector<std::string>& lines, int row) {
   const std::string& line = lines.at(static_cast<size_t>(row - 1));
   return line.size() > 3 ? line.substr(3) : "";
+}
+
+// A font list line from window column 10 on (see the font list's layout).
+inline std::string ListLine(const std::string& name, int a, int b, int c) {
+  std::string line = " " + name + std::string(18 - name.size(), ' ') + machine::FormatInt(a);
+  line.resize(33, ' ');
+  line += machine::FormatInt(b);
+  line.resize(47, ' ');
+  return line + machine::FormatInt(c);
 }
 
 inline bool StartsWith(const std::string& text, const std::string& head) {

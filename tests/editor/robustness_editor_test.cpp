@@ -21,17 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using edtest::HostNames;
+using edtest::ListLine;
 using edtest::TextLines;
 using edtest::FileSizeLimit;
-
-// A font list line from window column 10 on (see the font list's layout).
-std::string ListLine(const std::string& name, int a, int b, int c) {
-  std::string line = " " + name + std::string(18 - name.size(), ' ') + machine::FormatInt(a);
-  line.resize(33, ' ');
-  line += machine::FormatInt(b);
-  line.resize(47, ' ');
-  return line + machine::FormatInt(c);
-}
 
 bool MenuShown() { return edtest::TextRow(4).find("Glyphra-Editor v1.3") != std::string::npos; }
 
