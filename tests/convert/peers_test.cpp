@@ -12,6 +12,8 @@
 #include "convert/font_model.h"
 #include "tests/convert/test_files.h"
 
+#include <png.h>
+
 namespace {
 
 using namespace convert_test;
@@ -412,5 +414,83 @@ TEST(PeerToolsTest, FontforgeOpensOurOpenTypeBitmapFonts) {
     ASSERT_FALSE(bdf.empty()) << font << ": fontforge wrote no BDF file";
     ASSERT_EQ(Convert(Quote(bdf) + " " + Quote(again)).exitCode, 0) << font;
     EXPECT_TRUE(ReadFile(again) == ReadFile(rows)) << font;
+  }
+}
+
+// Ink of a PNG picture as rows of 0 and 1, cut to the ink's bounding box.
+std::vector<std::string> InkBox(const std::vector<std::string>& rows) {
+  size_t top = rows.size(), bottom = 0, left = std::string::npos, right = 0;
+  for (size_t y = 0; y < rows.size(); ++y) {
+    const size_t first = rows[y].find('1'), last = rows[y].rfind('1');
+    if (first == std::string::npos) continue;
+    top = std::min(top, y);
+    bottom = y + 1;
+    left = std::min(left, first);
+    right = std::max(right, last + 1);
+  }
+  std::vector<std::string> box;
+  for (size_t y = top; y < bottom; ++y) box.push_back(rows[y].substr(left, right - left));
+  return box;
+}
+
+std::vector<std::string> PngInk(const fs::path& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<std::string> rows;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return rows;
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return rows;
+  for (uint32_t y = 0; y < image.height; ++y) {
+    std::string row;
+    for (uint32_t x = 0; x < image.width; ++x) row += pixels[size_t(y) * image.width + x] < 128 ? '1' : '0';
+    rows.push_back(row);
+  }
+  return InkBox(rows);
+}
+
+// Pango, the text layout of GTK applications, draws text in our OpenType
+// bitmap fonts through fontconfig: the same pixels as the kit's glyphs side
+// by side at their advances (the dash and the quotes on their console equivalents).
+TEST(PeerToolsTest, PangoDrawsTextInOurOpenTypeBitmapFonts) {
+  REQUIRE_TOOL("pango-view", "pango1.0-tools");
+  const fs::path dir = TempDir("pango");
+  fs::create_directories(dir / "fonts");
+  WriteFile(dir / "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + (dir / "fonts").string() +
+                                    "</dir><cachedir>" + (dir / "cache").string() + "</cachedir></fontconfig>\n");
+  const std::string text = "Grüße, ÄÖÜ – „so“ ░▒▓";
+  const std::vector<int> codes = {'G', 'r', 0x81, 0xE1, 'e', ',', ' ', 0x8E, 0x99, 0x9A, ' ', '-', ' ', '"', 's', 'o', '"', ' ', 0xB0, 0xB1, 0xB2};
+  for (const char* font : {"KRAX16.FNT", "old-germ.gl2", "standard.gl1"}) {
+    std::string family = "Glyphra";
+    for (char c : fs::path(font).stem().string()) {
+      if (std::isalnum(static_cast<unsigned char>(c))) family += c;
+    }
+    const fs::path otb = dir / "fonts" / (family + ".otb"), picture = dir / "text.png";
+    ASSERT_EQ(Convert(Quote(kKitFonts / font) + " " + Quote(otb)).exitCode, 0) << font;
+    const std::string original = ReadFile(kKitFonts / font);
+    const bool fnt = original.size() % 256 == 0;
+    const int height = fnt ? int(original.size() / 256) : static_cast<unsigned char>(original[0]);
+    const Result drawn = RunCommand("FONTCONFIG_FILE=" + Quote(dir / "fonts.conf") + " pango-view --no-display --pixels " +
+                                    "--antialias=none --hinting=full --font='" + family + " " +
+                                    std::to_string(height) + "px' --text='" + text + "' --output=" + Quote(picture));
+    ASSERT_EQ(drawn.exitCode, 0) << font << ": " << drawn.output;
+    // The kit's glyphs at the advances the font was written with.
+    std::vector<std::string> expected(height);
+    const bool variable = fs::path(font).extension() == ".gl2";
+    const int width = fnt ? 8 : variable ? 8 : original[1];
+    const int spacing = fnt ? 1 : original[2], spaceWidth = fnt ? 8 : original[1];
+    for (int code : codes) {
+      uint8_t all = 0;
+      for (int r = 0; r < height; ++r) {
+        uint8_t row = uint8_t(original[(fnt ? 0 : 3) + size_t(code) * height + r]);
+        if (variable) row = convert::ReverseBits(row);  // bit 0 is the leftmost pixel in GL2
+        all |= row;
+        for (int k = 0; k < 8; ++k) expected[r] += (row >> (7 - k)) & 1 ? '1' : '0';
+      }
+      const int ink = all == 0 ? 0 : 8 - std::countr_zero(all);
+      const int advance = !variable ? width : ink > 0 ? ink + spacing : std::max(0, spaceWidth - spacing);
+      for (std::string& row : expected) row.resize(row.size() - 8 + size_t(advance), '0');
+    }
+    EXPECT_EQ(PngInk(picture), InkBox(expected)) << font;
   }
 }
