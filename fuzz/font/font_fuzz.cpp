@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string font = LoadFont(name);
   fuzz::Check(name == hostName);
   if (bytes.empty()) {
-    fuzz::Check(font.empty() && machine::FileLength(hostName) < 0);  // an empty file is removed
+    fuzz::Check(font.empty() && machine::FileLength(hostName) == 0);  // an empty file is kept as it is
   } else {
     fuzz::Check(font == ExpectedRecord(bytes));
   }
