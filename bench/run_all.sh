@@ -81,6 +81,12 @@ if [ -x "$bin/viewer_fade/viewer_fade" ]; then
   "$bin/viewer_fade/viewer_fade" >"$out/fade.txt" 2>&1 || say "viewer_fade failed"
 fi
 
+if [ -x "$bin/memory/memory_per_byte" ]; then
+  say "running memory_per_byte"
+  "$bin/memory/memory_per_byte" "$build/demos/viewer/demo-viewer" "$build/demos/shapes/demo-shapes" \
+    "$root/FONTS/NORM16.FNT" >"$out/memory.txt" 2>&1 || say "memory_per_byte failed"
+fi
+
 if [ -x "$bin/startup/startup_time" ] && [ -x "$build/editor/editor" ]; then
   say "running startup_time"
   "$bin/startup/startup_time" "$build/editor/editor" 21 >"$out/startup.txt" 2>&1 || say "startup_time failed"
@@ -211,6 +217,12 @@ t = re.search(r"took (\d+) ms", fade)
 rows.append(("hosts (Xvfb)", "demo-viewer fade: frames shown of 64", "least %s, mean %s" % m.groups() if m else "n/a",
              "one fade %s ms (64 x 5 ms = 320)" % t.group(1) if t else "", "", ">= 50",
              ("ok" if int(m.group(1)) >= 50 else "MISSED") if m else "not measured"))
+
+memory = open(os.path.join(out, "memory.txt")).read() if os.path.exists(os.path.join(out, "memory.txt")) else ""
+for m in re.finditer(r"^(.*?)\s+([\d.]+) MB input: peak\s+([\d.]+) MiB .*?([\d.]+) bytes per input byte", memory, re.M):
+    per_byte = float(m.group(4))
+    rows.append(("memory", "%s, %s MB" % (m.group(1), m.group(2)), "peak %s MiB" % m.group(3),
+                 "%.2f bytes per input byte" % per_byte, "", "< 4 bytes per byte", verdict(per_byte, 4)))
 
 for label, file in [("start to first frame, editor", "startup.txt"),
                     ("  same, SDL OpenGL renderer*", "startup_opengl.txt")]:
