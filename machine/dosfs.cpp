@@ -331,6 +331,25 @@ std::optional<fs::path> ResolveExisting(std::string_view dosName) {
   });
 }
 
+NameKind LookUpName(std::string_view dosName) {
+  return Guarded(NameKind::Missing, [&] {
+    DosPath name = SplitDosName(dosName);
+    fs::path dir, entry;
+    const std::string& last = name.parts.back();
+    if (!IsPlainName(last) || !ResolveDirectory(name, dir)) return NameKind::Missing;
+    const std::pair<Kind, NameKind> kinds[] = {
+        {Kind::File, NameKind::File}, {Kind::Directory, NameKind::Directory}, {Kind::Other, NameKind::Other}};
+    for (const auto& [kind, named] : kinds) {
+      switch (FindEntry(dir, last, kind, entry)) {
+        case Found::One: return named;
+        case Found::Several: return NameKind::Ambiguous;
+        case Found::None: break;
+      }
+    }
+    return NameKind::Missing;
+  });
+}
+
 long FileLength(std::string_view dosName) {
   auto file = ResolveExisting(dosName);
   if (!file) return -1;

@@ -24,9 +24,20 @@ TextFontResult LoadTextFont(std::string& fileName) {
   if (fileName.find('.') == std::string::npos) fileName += ".FNT";
 
   TextFontResult result;
-  if (machine::DirFirst(fileName).empty()) return result;
-
-  // The search accepts wildcards; the name itself must name one file.
+  // The search accepts wildcards and sees normal files only; the name itself
+  // must name one file. What it names instead is said.
+  const bool found = !machine::DirFirst(fileName).empty();
+  const machine::NameKind kind = machine::LookUpName(fileName);
+  if (kind == machine::NameKind::Directory || kind == machine::NameKind::Other) {
+    result.status = TextFontStatus::NotAFile;
+    result.directory = kind == machine::NameKind::Directory;
+    return result;
+  }
+  if (kind == machine::NameKind::Ambiguous) {
+    result.status = TextFontStatus::Ambiguous;
+    return result;
+  }
+  if (!found) return result;
   const long fileLength = machine::FileLength(fileName);
   if (fileLength < 0) {
     result.status = TextFontStatus::Unreadable;

@@ -5,6 +5,7 @@
 #include "machine/console.h"
 #include "machine/cp437.h"
 #include "machine/input.h"
+#include "machine/video.h"
 #include "textmode/textmode.h"
 
 namespace {
@@ -16,6 +17,15 @@ std::string FailureLine(const std::string& fileName, const TextFontResult& resul
     case TextFontStatus::NotFound:
       return Cp437("Fehler: Schriftdatei ") + fileName +
              Cp437(" nicht gefunden, der Zeichensatz bleibt unverändert.");
+    case TextFontStatus::NotAFile:
+      return Cp437("Fehler: ") + fileName +
+             Cp437(result.directory ? " ist ein Verzeichnis, keine Schriftdatei; der Zeichensatz bleibt unverändert."
+                                    : " ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket); der "
+                                      "Zeichensatz bleibt unverändert.");
+    case TextFontStatus::Ambiguous:
+      return Cp437("Fehler: ") + fileName +
+             Cp437(" meint mehrere Dateien, deren Namen sich nur in der Schreibweise unterscheiden; der Zeichensatz "
+                   "bleibt unverändert.");
     case TextFontStatus::Unreadable:
       return Cp437("Fehler: Schriftdatei ") + fileName +
              Cp437(" kann nicht gelesen werden, der Zeichensatz bleibt unverändert.");
@@ -28,6 +38,21 @@ std::string FailureLine(const std::string& fileName, const TextFontResult& resul
          Cp437(" Bytes statt 256 x Höhe 1..32), der Zeichensatz bleibt unverändert.");
 }
 
+// Prints `text` in rows of at most the screen's width, broken at blanks; a
+// word longer than a row is broken where the row ends.
+void PrintWrapped(const std::string& text) {
+  const size_t width = size_t(machine::GetVga().textCols);
+  size_t start = 0;
+  while (text.size() - start > width) {
+    size_t cut = text.rfind(' ', start + width);
+    size_t next = cut + 1;
+    if (cut == std::string::npos || cut <= start) cut = next = start + width;
+    machine::PrintLine(std::string_view(text).substr(start, cut - start));
+    start = next;
+  }
+  machine::PrintLine(std::string_view(text).substr(start));
+}
+
 }  // namespace
 
 int RunTextfont() {
@@ -36,7 +61,7 @@ int RunTextfont() {
 
   const TextFontResult result = LoadTextFont(fileName);
   if (result.status != TextFontStatus::Loaded) {
-    machine::PrintLine(FailureLine(fileName, result));
+    PrintWrapped(FailureLine(fileName, result));
     return 1;
   }
 

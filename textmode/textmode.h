@@ -5,12 +5,15 @@
 enum class TextFontStatus {
   Loaded,       // the character generator holds the new glyphs
   NotFound,     // no such file: nothing was opened or changed
+  NotAFile,     // the name is a directory, a device or a FIFO
+  Ambiguous,    // the name means several host files (differing in letter case)
   Unreadable,   // the file was found but could not be read
   NotWholeSet,  // the glyph data is not 256 glyphs of 1..32 rows
 };
 
 struct TextFontResult {
   TextFontStatus status = TextFontStatus::NotFound;
+  bool directory = false;  // NotAFile: a directory (else a device, FIFO or socket)
   long dataLength = 0;  // bytes of glyph data after the header rule
 };
 

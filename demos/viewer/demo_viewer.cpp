@@ -42,6 +42,16 @@ int maxTop = 1;
 int shownTop = 3;
 int page = 0;
 
+// The line for a file that the directory search found but that cannot be
+// read: a name that several host files match (differing only in letter
+// case) is told as such.
+std::string UnreadableLine(const std::string& fileName) {
+  if (machine::LookUpName(fileName) == machine::NameKind::Ambiguous) {
+    return "File " + fileName + " is ambiguous: more than one file has that name!";
+  }
+  return "File " + fileName + " cannot be read!";
+}
+
 void ResetViewer() {
   viewerFont.clear();
   height = 0;
@@ -73,7 +83,7 @@ bool LoadViewerFont() {
   const std::string fontFile = prefix + "Norm16.Fnt";
   const auto bytes = machine::ReadFileBytes(fontFile, 0, kFontReadLimit);
   if (!bytes) {
-    machine::PrintLine("File " + fontFile + " cannot be read!");
+    machine::PrintLine(UnreadableLine(fontFile));
     return false;
   }
   viewerFont = *bytes;
@@ -107,7 +117,7 @@ bool LoadViewerText() {
     return false;
   }
   if (!text) {
-    machine::PrintLine("File " + fileName + " cannot be read!");
+    machine::PrintLine(UnreadableLine(fileName));
     return false;
   }
   return true;

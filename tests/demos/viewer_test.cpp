@@ -215,6 +215,8 @@ TEST(DemoViewer, EndsWithAMessageBeforeAnyModeChange) {
       {"TEXT.TXT", "", "File NORM16.FNT not found!"},
       {"TEXT.TXT", std::string(100, '\x01'), "File ..\\FONTS\\Norm16.Fnt holds no usable font height!"},
       {"FEHLT.TXT", CodeFont(16), "File FEHLT.TXT not found!"},
+      // Two host files that differ only in letter case.
+      {"Doppelt.txt", CodeFont(16), "File Doppelt.txt is ambiguous: more than one file has that name!"},
   };
   for (const Case& c : cases) {
     const fs::path root = MakeTempDir("viewer_errors");
@@ -222,6 +224,8 @@ TEST(DemoViewer, EndsWithAMessageBeforeAnyModeChange) {
     fs::create_directories(root / "work");
     if (!c.font.empty()) WriteBytes(root / "FONTS" / "NORM16.FNT", c.font);
     WriteBytes(root / "work" / "TEXT.TXT", NumberedText(3));
+    WriteBytes(root / "work" / "doppelt.txt", NumberedText(3));
+    WriteBytes(root / "work" / "DOPPELT.TXT", NumberedText(4));
     HeadlessOptions options;
     options.commandLine = c.commandLine;
     const HeadlessRun run = RunHeadless(RunDemoViewer, "text screen.txt\n", root / "work", options);

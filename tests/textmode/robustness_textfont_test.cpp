@@ -62,13 +62,13 @@ TEST(RobustTextfont, DamagedFilesAreLoadedOnlyAsAWholeCharacterSet) {
   }
 }
 
-TEST(RobustTextfont, ADirectoryNamedLikeTheFontIsNotFound) {
+TEST(RobustTextfont, ADirectoryNamedLikeTheFontIsToldAsSuch) {
   const fs::path dir = MakeTempDir("robust_textfont_dir");
   fs::create_directory(dir / "KRAX16.FNT");
   const HeadlessRun run = RunTextfontOn(dir, "KRAX16");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(ReadBytes(dir / "charset.bin"), Rom8x16());
-  EXPECT_EQ(FirstRow(dir / "screen.txt").rfind("Fehler: Schriftdatei KRAX16.FNT nicht gefunden,", 0), 0u);
+  EXPECT_EQ(FirstRow(dir / "screen.txt").rfind("Fehler: KRAX16.FNT ist ein Verzeichnis, keine Schriftdatei;", 0), 0u);
   EXPECT_TRUE(fs::is_directory(dir / "KRAX16.FNT"));
 }
 

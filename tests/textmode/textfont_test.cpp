@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
@@ -37,19 +38,11 @@ std::vector<std::string> TextRows(const fs::path& file) {
   return rows;
 }
 
-// The whole screen as one UTF-8 string, rows of 80 columns joined, trailing
-// blanks removed: a line that the console wrapped reads as printed.
-std::string JoinedScreen(const fs::path& file) {
-  std::string joined;
-  std::istringstream in(ReadBytes(file));
-  for (std::string row; std::getline(in, row);) {
-    if (!row.empty() && row.back() == '\r') row.pop_back();
-    std::string cells = machine::Cp437(row);
-    cells.resize(80, ' ');
-    joined += cells;
-  }
-  TrimRight(joined);
-  return machine::Utf8(joined);
+// The rows that hold text.
+std::vector<std::string> FilledRows(const fs::path& file) {
+  std::vector<std::string> rows = TextRows(file);
+  std::erase_if(rows, [](const std::string& row) { return row.empty(); });
+  return rows;
 }
 
 const char* const kScript = "charset charset.bin\ntext screen.txt\n";
@@ -99,19 +92,23 @@ TEST(Textfont, ReportsAFontItCannotLoadAndKeepsTheCharacterSet) {
     const char* commandLine;
     const char* file;     // written before the run, "" for none
     size_t length;
-    const char* message;  // the one line printed
+    std::vector<std::string> rows;  // the line printed, broken at blanks within 80 columns
   };
+  const std::string longName = "ordner/" + std::string(80, 'n') + ".fnt";
   const std::vector<Case> cases = {
       {"", "", 0,
-       "Fehler: Schriftdatei ..\\FONTS\\KRAX16.FNT nicht gefunden, der Zeichensatz bleibt unverändert."},
-      {"FEHLT", "", 0,
-       "Fehler: Schriftdatei FEHLT.FNT nicht gefunden, der Zeichensatz bleibt unverändert."},
+       {"Fehler: Schriftdatei ..\\FONTS\\KRAX16.FNT nicht gefunden, der Zeichensatz bleibt",
+        "unverändert."}},
+      {"FEHLT", "", 0, {"Fehler: Schriftdatei FEHLT.FNT nicht gefunden, der Zeichensatz bleibt", "unverändert."}},
       {"KAPUTT.FNT", "KAPUTT.FNT", 4000,
-       "Fehler: KAPUTT.FNT ist kein ganzer Zeichensatz (3997 Bytes statt 256 x Höhe 1..32), der "
-       "Zeichensatz bleibt unverändert."},
+       {"Fehler: KAPUTT.FNT ist kein ganzer Zeichensatz (3997 Bytes statt 256 x Höhe",
+        "1..32), der Zeichensatz bleibt unverändert."}},
       {"LEER.FNT", "LEER.FNT", 0,
-       "Fehler: LEER.FNT ist kein ganzer Zeichensatz (0 Bytes statt 256 x Höhe 1..32), der "
-       "Zeichensatz bleibt unverändert."},
+       {"Fehler: LEER.FNT ist kein ganzer Zeichensatz (0 Bytes statt 256 x Höhe 1..32),",
+        "der Zeichensatz bleibt unverändert."}},
+      // A word longer than a row is broken where the row ends.
+      {longName.c_str(), "", 0,
+       {"Fehler: Schriftdatei", longName.substr(0, 80), longName.substr(80) + " nicht gefunden, der Zeichensatz bleibt unverändert."}},
   };
   for (const Case& c : cases) {
     const fs::path dir = MakeTempDir("textfont_fail");
@@ -121,10 +118,36 @@ TEST(Textfont, ReportsAFontItCannotLoadAndKeepsTheCharacterSet) {
     const HeadlessRun run = RunHeadless(RunTextfont, kScript, dir, options);
     EXPECT_EQ(run.exitCode, 1) << c.commandLine;
     EXPECT_EQ(ReadBytes(dir / "charset.bin"), Rom8x16()) << c.commandLine;
-
-    // One line, wrapped by the console where it is longer than a row.
-    EXPECT_EQ(JoinedScreen(dir / "screen.txt"), c.message) << c.commandLine;
+    EXPECT_EQ(FilledRows(dir / "screen.txt"), c.rows) << c.commandLine;
   }
+}
+
+// A name that is no file, or that two files could mean, is told as such.
+TEST(Textfont, SaysWhatANameIsThatIsNoFontFile) {
+  const fs::path dir = MakeTempDir("textfont_names");
+  ASSERT_EQ(::mkfifo((dir / "FIFO.FNT").c_str(), 0600), 0);
+  fs::create_directory(dir / "DIR.FNT");
+  WriteBytes(dir / "twice.fnt", Pattern(4096, 1));
+  WriteBytes(dir / "TWICE.FNT", Pattern(4096, 2));
+  const struct {
+    const char* commandLine;
+    const char* says;
+  } cases[] = {
+      {"FIFO", "Fehler: FIFO.FNT ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein"},
+      {"DIR", "Fehler: DIR.FNT ist ein Verzeichnis, keine Schriftdatei; der Zeichensatz bleibt"},
+      {"Twice", "Fehler: Twice.FNT meint mehrere Dateien, deren Namen sich nur in der"},
+  };
+  for (const auto& c : cases) {
+    HeadlessOptions options;
+    options.commandLine = c.commandLine;
+    const HeadlessRun run = RunHeadless(RunTextfont, kScript, dir, options);
+    EXPECT_EQ(run.exitCode, 1) << c.commandLine;
+    EXPECT_EQ(ReadBytes(dir / "charset.bin"), Rom8x16()) << c.commandLine;
+    const std::vector<std::string> rows = FilledRows(dir / "screen.txt");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], c.says);
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "FIFO.FNT"));
 }
 
 // The kit's own KRAX16.FNT, loaded by the default name from a directory
