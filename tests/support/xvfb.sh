@@ -3,10 +3,13 @@
 # start_xvfb WORK_DIR SCREEN starts Xvfb with one screen of SCREEN (such as
 # 1024x768x24) on a display it picks itself and names on a descriptor, sets
 # xvfb_pid and exports DISPLAY. When no display is named and served within
-# 10 s each it prints Xvfb's log and returns 1.
+# 10 s each it prints Xvfb's log and returns 1. The server never resets: by
+# default an X server resets when its last client leaves, and a client that
+# connects during the reset (a test's next step after a program ended) is
+# refused.
 start_xvfb() {
   local work=$1 screen=$2 display
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   display=$(tr -dc 0-9 <"$work/display")
