@@ -3,8 +3,11 @@
 // holds 100 steps, and a new change drops what could be redone.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "editor/editor.h"
 
 #include "machine/cp437.h"
 #include "tests/editor/edit_screen_harness.h"
@@ -101,6 +104,20 @@ TEST_F(UndoTest, ANewChangeDropsTheRedoStepsAndAChangeOfNothingIsNoStep) {
   EXPECT_FALSE(HasInk(redo, 'C'));
   EXPECT_TRUE(HasInk(undo, 'C'));
   EXPECT_FALSE(HasInk(undo, 'A'));
+}
+
+// A save that fails brings the editing screen back with its history: F6 then
+// takes back the change made before F2, and the next save writes the font as
+// it was.
+TEST(UndoAfterAFailedSaveTest, TheHistoryOutlivesTheFailedSave) {
+  const auto dir = MakeTempDir("undo_failed_save");
+  std::string font = Record(8, 5, 1);
+  SetRow(font, 'A', 0, 0xC0);
+  WriteBytes(dir / "A.GL1", font);
+  std::filesystem::create_directory(dir / "SUB.GL1");  // a folder where the file should go
+  HeadlessRun run = RunHeadless(RunEditor, "key 3\nkey Enter\nline sub\nkey F4\nkey F2\nkey Space\nkey F6\nkey F2\nline ok\nkey 0\n", dir);
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(ReadBytes(dir / "ok.GL1"), font);
 }
 
 }  // namespace
