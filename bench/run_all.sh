@@ -95,6 +95,22 @@ if [ -x "$bin/startup/startup_time" ] && [ -x "$build/editor/editor" ]; then
     "$bin/startup/startup_time" "$build/editor/editor" 21 >"$out/startup_opengl.txt" 2>&1 || true
 fi
 
+# The browser build (./kit.sh web's build-web/) in headless Chromium: built
+# here when emscripten is installed, skipped otherwise.
+web_build=${GLYPHRA_WEB_BUILD:-$root/build-web}
+if command -v emcmake >/dev/null; then
+  say "building the browser version in $web_build"
+  (export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+   emcmake cmake -S "$root" -B "$web_build" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+     nice cmake --build "$web_build" -j"$jobs") >"$out/web_build.log" 2>&1 ||
+    say "the browser build failed (see $out/web_build.log)"
+fi
+if [ -f "$web_build/web/kit.wasm" ]; then
+  say "running web_figures (headless Chromium)"
+  python3 "$root/bench/web/web_figures.py" "$web_build/web" "$out/web.json" >"$out/web.txt" 2>&1 ||
+    say "web_figures failed: $(tail -1 "$out/web.txt")"
+fi
+
 if [ "$suite" = 1 ]; then
   say "running the test suite (ctest -j2, without a display as in CI)"
   start=$(date +%s.%N)
@@ -233,6 +249,44 @@ for label, file in [("start to first frame, editor", "startup.txt"),
     rows.append(("hosts (Xvfb)", label, "%.1f ms" % value if m else "n/a",
                  "least %s, most %s ms" % (m.group(2), m.group(3)) if m else "", "", "< 50 ms",
                  verdict(value, 50) if m else "not measured"))
+
+# The web host in headless Chromium (software compositing), beside the
+# window host's figures above: the same frames, the same idle wait.
+web = {}
+if os.path.exists(os.path.join(out, "web.json")):
+    with open(os.path.join(out, "web.json")) as f:
+        web = json.load(f)
+web_frames = [
+    ("present 13h (320x200)", "19", "BM_Present320x200/960/720", 200),
+    ("present 12h (640x480)", "18", "BM_Present640x480/960/720", 500),
+    ("present 03h (640x400)", "3", "BM_PresentText80x25/640/480", 500),
+    ("present 01h (320x400)", "1", None, 500),
+]
+for label, mode, window_name, target in web_frames:
+    ms = web.get("frame_ms", {}).get(mode)
+    value = ms * 1000 if ms is not None else None
+    w = present.get(window_name) if window_name else None
+    floor_ms = web.get("canvas_ms", {}).get(mode)
+    render_ms = web.get("render_ms", {}).get(mode)
+    reference = "putImageData alone %s" % fmt_us(floor_ms * 1000) if floor_ms is not None else ""
+    if render_ms is not None:
+        reference += "; RenderFrame %s" % fmt_us(render_ms * 1000)
+    if w:
+        reference += "; window host %s" % fmt_us(us(w))
+    rows.append(("hosts (headless Chromium)", label, fmt_us(value), reference,
+                 "%.2f x" % (ms / floor_ms) if ms and floor_ms else "", "< %.1f ms" % (target / 1000),
+                 verdict(value, target) if value is not None else "not measured"))
+value = web.get("idle_cpu_percent")
+window_idle = re.search(r"key polls \(.*?=\s*([\d.]+) % of one core", idle)
+rows.append(("hosts (headless Chromium)", "idle CPU of the tab, demo-shapes waits for a key",
+             "%.2f %% of a core" % value if value is not None else "n/a",
+             "window host %s %%" % window_idle.group(1) if window_idle else "", "", "< 1 %",
+             verdict(value, 1.0) if value is not None else "not measured"))
+for program in ("demo-shapes", "editor"):
+    f = web.get("first_frame_" + program)
+    rows.append(("hosts (headless Chromium)", "page to first frame, " + program,
+                 "%.0f ms first load" % f["first_load"] if f else "n/a",
+                 "%.0f ms from the cache" % f["cached_median"] if f else "", "", "none set", ""))
 
 # 3. Whole programs.
 progs = medians("programs")

@@ -184,11 +184,11 @@ void SetDacColor(int index, int red, int green, int blue) {
   machine::PortOut(0x3C9, static_cast<uint8_t>(blue));
 }
 
-void DrawPlaneText(int x, int y, const std::string& text, const std::string& font) {
+void DrawPlaneText(int x, int y, const std::string& line, const std::string& font) {
   if (font.empty()) return;
   const int glyphHeight = static_cast<uint8_t>(font[0]);
   long offset = 80L * y + x;
-  for (const char ch : text) {
+  for (const char ch : line) {
     const std::size_t glyph = 3 + static_cast<std::size_t>(glyphHeight) * static_cast<uint8_t>(ch);
     for (int r = 0; r < glyphHeight; ++r) {
       const long target = offset + 80L * r;

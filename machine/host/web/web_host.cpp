@@ -13,6 +13,7 @@
 
 #include <emscripten.h>
 
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -110,12 +111,14 @@ EM_JS(void, WebShowPointer, (int visible, int x, int y, const uint8_t* arrow, in
 });
 
 // What the host measured, for the page and the benchmarks: frames
-// presented and the milliseconds they took.
-EM_JS(void, WebCountFrame, (int mode, double ms), {
+// presented per mode, the milliseconds they took, and of those the
+// milliseconds of RenderFrame.
+EM_JS(void, WebCountFrame, (int mode, double ms, double renderMs), {
   var s = Module.glyphraFrames || (Module.glyphraFrames = {});
-  var m = s[mode] || (s[mode] = {frames: 0, ms: 0});
+  var m = s[mode] || (s[mode] = {frames: 0, ms: 0, renderMs: 0});
   m.frames++;
   m.ms += ms;
+  m.renderMs += renderMs;
 });
 
 // The user's folder goes to IndexedDB; a save while one runs is queued.
@@ -123,17 +126,16 @@ EM_JS(void, WebSyncFiles, (), {
   if (Module.glyphraSyncFiles) Module.glyphraSyncFiles();
 });
 
-// 0x00RRGGBB as the bytes R, G, B, 255.
-void ToRgba(const Frame& frame, std::vector<uint8_t>& rgba) {
-  rgba.resize(frame.rgb.size() * 4);
-  uint8_t* out = rgba.data();
-  for (uint32_t p : frame.rgb) {
-    *out++ = uint8_t(p >> 16);
-    *out++ = uint8_t(p >> 8);
-    *out++ = uint8_t(p);
-    *out++ = 255;
-  }
+// 0x00RRGGBB as the bytes R, G, B, 255: one 32-bit word a pixel, which
+// WebAssembly's little-endian memory lays out as the canvas wants it.
+void ToRgba(const Frame& frame, std::vector<uint32_t>& rgba) {
+  static_assert(std::endian::native == std::endian::little);
+  rgba.resize(frame.rgb.size());
+  uint32_t* out = rgba.data();
+  for (uint32_t p : frame.rgb) *out++ = 0xFF000000u | ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
 }
+
+const uint8_t* Bytes(const std::vector<uint32_t>& words) { return reinterpret_cast<const uint8_t*>(words.data()); }
 
 struct PointerState {
   bool visible = false;
@@ -300,7 +302,7 @@ class WebHost final : public Host {
     const PointerState pointer = CurrentPointer();
     if (pointer == pointerShown_ && !pictureChanged && !mustPresent_ && !stageChanged) return false;
     if (pointer != pointerShown_ || stageChanged) {
-      WebShowPointer(pointer.visible, pointer.fx, pointer.fy, arrow_.data(), arrowW_, arrowH_);
+      WebShowPointer(pointer.visible, pointer.fx, pointer.fy, Bytes(arrow_), arrowW_, arrowH_);
       pointerShown_ = pointer;
     }
     mustPresent_ = false;
@@ -311,6 +313,7 @@ class WebHost final : public Host {
     const auto start = std::chrono::steady_clock::now();
     const Vga& vga = GetVga();
     RenderFrame(frame_);
+    const auto rendered = std::chrono::steady_clock::now();
     if (frame_.width <= 0 || frame_.height <= 0) return;
     hostpicture::DrawTextCursor(frame_, vga);
     ToRgba(frame_, rgba_);
@@ -325,9 +328,9 @@ class WebHost final : public Host {
       pointerShown_ = PointerState{};  // the pointer's canvas was cleared by the resize
       pointerShown_.fx = -1;
     }
-    WebShowFrame(rgba_.data(), frame_.width, frame_.height);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    WebCountFrame(vga.mode, ms);
+    WebShowFrame(Bytes(rgba_), frame_.width, frame_.height);
+    const auto milliseconds = [](auto duration) { return std::chrono::duration<double, std::milli>(duration).count(); };
+    WebCountFrame(vga.mode, milliseconds(std::chrono::steady_clock::now() - start), milliseconds(rendered - start));
   }
 
   // The window host's arrow as an image: its pixels over a transparent ground.
@@ -340,13 +343,13 @@ class WebHost final : public Host {
     hostpicture::DrawPointer(arrow, 0, 0);
     ToRgba(arrow, arrow_);
     for (size_t i = 0; i < arrow.rgb.size(); ++i)
-      if (arrow.rgb[i] == kGround) arrow_[i * 4 + 3] = 0;
+      if (arrow.rgb[i] == kGround) arrow_[i] = 0;  // transparent
   }
 
   std::string programName_;
   Frame frame_;
-  std::vector<uint8_t> rgba_;
-  std::vector<uint8_t> arrow_;
+  std::vector<uint32_t> rgba_;   // the frame as the canvas takes it
+  std::vector<uint32_t> arrow_;
   int arrowW_ = 12, arrowH_ = 19;
   hostpicture::PictureWatch watch_;
   PointerState pointerShown_;
