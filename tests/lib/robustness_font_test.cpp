@@ -2,6 +2,7 @@
 // loader and both text renderers: a clear result every time, and nothing
 // written outside the frame buffer segment (the sanitizer build checks that).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -90,6 +91,17 @@ TEST_F(RobustFontTest, ADirectoryWhereAFontIsExpectedGivesNoFontAndStays) {
   EXPECT_TRUE(fs::is_directory(dir_ / "DIR.GL1"));
   EXPECT_TRUE(fs::is_directory(dir_ / "FONT.FNT"));
   EXPECT_TRUE(machine::DirList("*.*").empty());  // directory searches list normal files only
+}
+
+// A FIFO is never opened (it would wait for a writer), nor the device a link names.
+TEST_F(RobustFontTest, AFifoOrADeviceWhereAFontIsExpectedGivesNoFontAndStays) {
+  ASSERT_EQ(::mkfifo((dir_ / "FIFO.GL1").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir_ / "ZERO.FNT");
+  EXPECT_EQ(LoadFont(std::string("FIFO")), "");
+  EXPECT_EQ(LoadFont(std::string("zero.fnt")), "");
+  EXPECT_TRUE(fs::is_fifo(dir_ / "FIFO.GL1"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "ZERO.FNT"));
+  EXPECT_TRUE(machine::DirList("*.*").empty());
 }
 
 TEST_F(RobustFontTest, NamesWithBlanksAndNonAsciiLettersLoadTheirOwnFile) {
