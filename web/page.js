@@ -88,8 +88,11 @@
     }
   }
 
+  // A file of the same name in the folder is replaced only when the user says so.
   upload.addEventListener('change', async function () {
+    const present = new Set(userFiles());
     for (const file of upload.files) {
+      if (present.has(file.name) && !confirm(file.name + ' is in your folder already. Replace it?')) continue;
       const bytes = new Uint8Array(await file.arrayBuffer());
       FS.writeFile(USER_FOLDER + '/' + file.name, bytes);
     }

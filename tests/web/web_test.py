@@ -275,6 +275,25 @@ class WebTest(unittest.TestCase):
         kept = page.eval("Array.from(FS.readFile('/kit/my-fonts/demo.GL2'))")
         self.assertEqual(bytes(kept), expected)
 
+    def test_an_uploaded_font_is_kept_across_a_reload(self):
+        work = tempfile.mkdtemp(prefix="glyphra-web-")
+        try:
+            path = os.path.join(work, "Mine.FNT")
+            data = bytes(range(256)) * 16  # 16 rows of 256 glyphs
+            with open(path, "wb") as f:
+                f.write(data)
+            page = self.open("")
+            root = page.call("DOM.getDocument")["root"]["nodeId"]
+            node = page.call("DOM.querySelector", nodeId=root, selector="#upload")["nodeId"]
+            page.call("DOM.setFileInputFiles", files=[path], nodeId=node)
+            page.wait_for("[...document.querySelectorAll('#file-list button')].some(b => b.dataset.file === 'Mine.FNT')"
+                          " && !glyphra.syncing && !glyphra.syncPending")
+            page.open(self.server.url)
+            kept = page.eval("Array.from(FS.readFile('/kit/my-fonts/Mine.FNT'))")
+            self.assertEqual(bytes(kept), data)
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
 
 def main():
     global WEB_DIR, NATIVE
