@@ -57,16 +57,24 @@ enum class DottedName { UpperCase, AsTyped };
 
 // After a failed save: another name for the next save, typed on the editing
 // screen. Empty keeps the old name; the rules of the action that opened the
-// screen complete the answer. False on Esc.
+// screen complete the answer. False on Esc, and when the name is another
+// existing file that is not to be replaced.
 bool AskNewTargetName(DottedName dotted) {
   std::string typed;
   if (!AskOnEditingScreen("Neuer Name: ", typed)) return false;
   if (typed.empty()) return true;
+  std::string name = typed;
   if (!HasDot(typed)) {
-    state.fileName = WithSourceExtension(typed, state.fileName);
-  } else {
-    state.fileName = dotted == DottedName::UpperCase ? UpperCase(typed) : typed;
+    name = WithSourceExtension(typed, state.fileName);
+  } else if (dotted == DottedName::UpperCase) {
+    name = UpperCase(typed);
   }
+  // Another existing font is only replaced on "j", as at the start.
+  if (FileExists(name) && machine::ResolveExisting(name) != machine::ResolveExisting(state.fileName) &&
+      !ConfirmOnEditingScreen("Datei überschreiben? (j/N)")) {
+    return false;
+  }
+  state.fileName = name;
   return true;
 }
 

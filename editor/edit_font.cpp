@@ -161,16 +161,9 @@ void RestoreQuestionBand(const std::string& band) {
 }
 
 // Cancelling drops all the work of the screen: when the glyphs differ from the
-// start, "j" to "Änderungen verwerfen? (j/N)" must confirm it. The question is
-// one column left of the title's, so that its 27 characters end before the
-// frame instead of wrapping onto the glyph cells; the title comes back after.
+// start, "j" to "Änderungen verwerfen? (j/N)" must confirm it.
 bool MayDropChanges(int cellWidth, int height) {
-  if (!GlyphsChanged(cellWidth, height)) return true;
-  const std::string band = QuestionBand();
-  PrintAt(kQuestionRow, kQuestionColumn - 1, machine::Cp437("Änderungen verwerfen? (j/N)"), kMessageColour);
-  const bool drop = machine::KeyWait() == "j";
-  RestoreQuestionBand(band);
-  return drop;
+  return !GlyphsChanged(cellWidth, height) || ConfirmOnEditingScreen("Änderungen verwerfen? (j/N)");
 }
 
 void MirrorFont(int cellWidth, int height) {
@@ -316,6 +309,16 @@ int EditFont(int fontType, int cellWidth, int height, int width, int spacing, co
 int ResumeEditFont(int cellWidth, int height) {
   ShowPicture(session.savedPicture);
   return RunEditingScreen(cellWidth, height);
+}
+
+// One column left of the title's, so that a question of 26 or 27 characters
+// ends before the frame instead of wrapping onto the glyph cells.
+bool ConfirmOnEditingScreen(const std::string& utf8Question) {
+  const std::string band = QuestionBand();
+  PrintAt(kQuestionRow, kQuestionColumn - 1, machine::Cp437(utf8Question), kMessageColour);
+  const bool yes = machine::KeyWait() == "j";
+  RestoreQuestionBand(band);
+  return yes;
 }
 
 bool AskOnEditingScreen(const std::string& prompt, std::string& answer) {

@@ -57,6 +57,8 @@ int EditFont(int fontType, int cellWidth, int height, int width, int spacing, co
 int ResumeEditFont(int cellWidth, int height);
 // A line typed on the editing screen, where the title stands: false on Esc.
 bool AskOnEditingScreen(const std::string& prompt, std::string& answer);
+// A one-key question over the title, "j" for yes; the title comes back after.
+bool ConfirmOnEditingScreen(const std::string& utf8Question);
 void EditGlyph(int& code, int cellWidth, int height);
 // Writes the file from the editing screen; false when it could not be written
 // (the old file then stays as it was).

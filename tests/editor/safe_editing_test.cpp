@@ -87,20 +87,27 @@ TEST(SafeEditing, AFailedSaveGoesBackToTheEditingScreenAndSavesUnderAnotherName)
 }
 
 // Esc on the name question goes back to the editing screen with the title;
-// Enter on an empty answer tries the old name again.
+// Enter on an empty answer tries the old name again; another existing font
+// is only replaced on "j".
 TEST(SafeEditing, TheNameQuestionAfterAFailedSave) {
   const fs::path dir = MakeTempDir("name_question");
+  const std::string other = badfonts::Header(8, 8, 1) + std::string(2048, '\x3C');
   WriteBytes(dir / "A.GL1", InkedFont());
+  WriteBytes(dir / "OTHER.GL1", other);
   fs::create_directory(dir / "SUB.GL1");
   const std::string script = "key 3\nkey Enter\nline sub\nkey F4\n" + kSettle + "pixels edited.bin\nkey F2\nkey Space\nkey F2\n" +
                              "type xy\nkey Backspace\nkey Esc\n" + kSettle + "pixels esc.bin\nkey F2\nline\n" + kSettle +
-                             "pixels again.bin\nkey Space\nkey F2\nline z\n" + kSettle + "key 0\n";
+                             "pixels again.bin\nkey Space\nkey F2\nline other\n" + kSettle + "pixels overwrite.bin\nkey n\n" +
+                             kSettle + "pixels kept.bin\nkey F2\nline other\nkey j\n" + kSettle + "text menu.txt\nkey 0\n";
   const HeadlessRun run = RunHeadless(RunEditor, script, dir);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(LoadScreen(dir / "esc.bin").bytes, LoadScreen(dir / "edited.bin").bytes);
   EXPECT_TRUE(ShowsText(LoadScreen(dir / "esc.bin"), 20, 15, kTitle, 10));
   EXPECT_TRUE(ShowsText(LoadScreen(dir / "again.bin"), 13, 2, kSaveFailed, 12));
-  EXPECT_EQ(ReadBytes(dir / "z.GL1"), Inverted(InkedFont(), 3));
+  EXPECT_TRUE(ShowsText(LoadScreen(dir / "overwrite.bin"), 20, 14, machine::Cp437("Datei überschreiben? (j/N)"), 12));
+  EXPECT_EQ(LoadScreen(dir / "kept.bin").bytes, LoadScreen(dir / "edited.bin").bytes);
+  EXPECT_TRUE(MenuIn(dir / "menu.txt"));
+  EXPECT_EQ(ReadBytes(dir / "OTHER.GL1"), Inverted(InkedFont(), 3));
 }
 
 // A font that cannot be read is refused by actions 3 to 6 before any
