@@ -470,7 +470,7 @@ TEST(PeerToolsTest, PangoDrawsTextInOurOpenTypeBitmapFonts) {
     const std::string original = ReadFile(kKitFonts / font);
     const bool fnt = original.size() % 256 == 0;
     const int height = fnt ? int(original.size() / 256) : static_cast<unsigned char>(original[0]);
-    const Result drawn = RunCommand("FONTCONFIG_FILE=" + Quote(dir / "fonts.conf") + " pango-view --no-display --pixels " +
+    const Result drawn = RunCommand("LC_ALL=C.UTF-8 FONTCONFIG_FILE=" + Quote(dir / "fonts.conf") + " pango-view --no-display --pixels " +
                                     "--antialias=none --hinting=full --font='" + family + " " +
                                     std::to_string(height) + "px' --text='" + text + "' --output=" + Quote(picture));
     ASSERT_EQ(drawn.exitCode, 0) << font << ": " << drawn.output;
