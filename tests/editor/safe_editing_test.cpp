@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,7 @@ TEST(SafeEditing, AnUnreadableFontIsRefusedBeforeAnyQuestion) {
     {
       edtest::ReadDenied::Deny(dir / "NORM16.FNT");
       edtest::ReadDenied denied(dir);
+      if (std::ifstream(dir / "NORM16.FNT").good()) GTEST_SKIP() << "this process cannot give up its right to read";
       // Were the font read, the answers would convert it in place.
       run = RunHeadless(RunEditor, c.keys + kSettle + "text t.txt\nkey Space\n" + kSettle + "text menu.txt\nkey 0\n", dir);
     }
