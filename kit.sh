@@ -134,9 +134,13 @@ run_tests() {
   run_sanitized_suite
   # Every fuzz target for 30 seconds, built with clang in $build-fuzz.
   GLYPHRA_FUZZ_BUILD="$build-fuzz" GLYPHRA_JOBS="$jobs" "$root/fuzz/fuzz.sh" all 30
-  # The browser build in headless Chromium, against the headless host of $build.
+  # The browser build in headless Chromium, against the headless host of $build;
+  # skipped (77) only where no Chromium could be installed.
   build_web
-  python3 "$root/tests/web/web_test.py" "$web_build/web" "$build"
+  local status=0
+  python3 "$root/tests/web/web_test.py" "$web_build/web" "$build" || status=$?
+  [ "$status" -eq 77 ] && say "browser tests skipped: no Chromium" && status=0
+  return "$status"
 }
 
 # The nine programs for the browser: one module, built with Debian's
