@@ -229,13 +229,14 @@ class Page:
         self.press(x, y, button)
         self.release(x, y, button)
 
-    def screen_pixels(self):
-        """The picture's canvas as (width, height, RGBA bytes)."""
+    def canvas_pixels(self, canvas="screen"):
+        """A canvas of the page (the picture's "screen", the pointer's
+        "pointer") as (width, height, RGBA bytes)."""
         value = self.eval("""(() => {
-            const c = document.getElementById('screen');
+            const c = document.getElementById('%s');
             const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
             let s = '';
             for (let i = 0; i < d.length; i += 0x8000) s += String.fromCharCode.apply(null, d.subarray(i, i + 0x8000));
             return [c.width, c.height, btoa(s)];
-        })()""")
+        })()""" % canvas)
         return value[0], value[1], base64.b64decode(value[2])

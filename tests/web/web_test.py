@@ -45,6 +45,12 @@ def png_rgb(path):
     return subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
 
 
+def opaque_pixels(page):
+    """How many pixels of the pointer's canvas are drawn."""
+    _, _, rgba = page.canvas_pixels("pointer")
+    return sum(1 for a in rgba[3::4] if a != 0)
+
+
 class Session:
     """Input steps given the same way to the headless host (as a script) and
     to the page (as browser events). Positions are pixels of the 320 x 200
@@ -191,13 +197,15 @@ class WebTest(unittest.TestCase):
             shutil.rmtree(work, ignore_errors=True)
         page = self.open("?program=demo-shapes")
         PageProgram(page).settle()
-        width, height, rgba = page.screen_pixels()
+        width, height, rgba = page.canvas_pixels()
         self.assertEqual((width, height), (320, 200))
         rgb = bytes(b for i, b in enumerate(rgba) if i % 4 != 3)
         self.assertEqual(len(rgb), len(expected))
         differing = sum(1 for i in range(0, len(rgb), 3) if rgb[i:i + 3] != expected[i:i + 3])
         self.assertEqual(differing, 0, "%d of %d pixels differ" % (differing, width * height))
         self.assertGreater(len(set(expected[i:i + 3] for i in range(0, len(expected), 3))), 2)
+        # demo-shapes never shows the mouse pointer: its canvas stays empty.
+        self.assertEqual(opaque_pixels(page), 0)
         # Any key ends it, and the page says so.
         page.key("Enter")
         page.wait_for("glyphra.ended && glyphra.exitCode === 0")
@@ -224,7 +232,9 @@ class WebTest(unittest.TestCase):
                 self.assertIn("Probe: Taste %d, Klick 201,50," % code, text)
 
     def test_a_font_made_in_the_editor_is_downloaded_as_the_headless_host_writes_it(self):
-        session = Session().key("2").line("demo").line("8").line("3").line("1")
+        # To the editing screen of a new GL2 font "demo", 8 rows high.
+        start = Session().key("2").line("demo").line("8").line("3").line("1")
+        session = Session()
         # A: a dot in the top row, a drag over three squares of the second.
         cell = lambda code: (3 + 9 * (code % 35) + 2, 3 + 21 * (code // 35) + 2)  # noqa: E731
         square = lambda c, r: (106 + 9 * c + 3, 11 + 9 * r + 3)  # noqa: E731
@@ -239,7 +249,7 @@ class WebTest(unittest.TestCase):
         try:
             folder = os.path.join(work, "my-fonts")
             shutil.copytree(os.path.join(ROOT, "FONTS"), folder)
-            headless_run(os.path.join(NATIVE, "editor", "editor"), folder, session.script())
+            headless_run(os.path.join(NATIVE, "editor", "editor"), folder, start.script() + session.script())
             with open(os.path.join(folder, "demo.GL2"), "rb") as f:
                 expected = f.read()
         finally:
@@ -252,6 +262,9 @@ class WebTest(unittest.TestCase):
         page = self.open("?program=editor")
         program = PageProgram(page)
         program.settle()
+        program.run(start)
+        # The editing screen shows the mouse pointer: the arrow's pixels.
+        self.assertGreater(opaque_pixels(page), 20)
         program.run(session)
         page.wait_for("glyphra.ended && glyphra.exitCode === 0")
         page.wait_for("!glyphra.syncing && !glyphra.syncPending")
