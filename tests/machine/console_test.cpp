@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <string>
 
 #include "machine/dosfs.h"
 #include "machine/video.h"
@@ -203,7 +206,8 @@ TEST_F(ConsoleTest, LineInputBackspaceAcrossARowEnd) {
 }
 
 TEST_F(ConsoleTest, ListFilesPrintsTheNamesInZones) {
-  auto dir = std::filesystem::temp_directory_path() / "glyphra-console-list";
+  // One folder per process: the sanitized and plain suites may run at once.
+  auto dir = std::filesystem::temp_directory_path() / ("glyphra-console-list-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   for (const char* name : {"a.fnt", "B.FNT", "c.gl1"}) std::ofstream(dir / name) << "x";
