@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(fs::exists(fuzz::ScratchDir() / source));
   for (const auto& entry : fs::directory_iterator(fuzz::ScratchDir())) {
     const std::string name = entry.path().filename().string();
-    // No temporary file left (".NAME.PID-N.tmp"; a typed name may start with a dot too).
+    // No temporary file left (".NAME.glyphra-N.tmp"; a typed name may start with a dot too).
     fuzz::Check(!(name[0] == '.' && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0));
     const std::string written = ReadHostFile(entry.path());
     if (name == source && written == bytes) continue;

@@ -143,8 +143,9 @@ std::string Alternatives(HostKind chosen) {
 
 }  // namespace
 
-int BootProgram(const char* programName, int argc, char** argv, int (*program)(), HostKind defaultHost) {
-  const std::string name = programName != nullptr ? programName : "glyphra";
+namespace {
+
+int Boot(const std::string& name, int argc, char** argv, int (*program)(), HostKind defaultHost) {
 
   const HostChoice* choice = &ChoiceOf(defaultHost);
   if (const std::string hostSetting = Env("GLYPHRA_HOST"); !hostSetting.empty()) {
@@ -185,13 +186,7 @@ int BootProgram(const char* programName, int argc, char** argv, int (*program)()
     return started.failureExitCode;
   }
 
-  int result;
-  try {
-    result = started.finish(RunProgram(*started.host, config, program));
-  } catch (const std::bad_alloc&) {
-    Complain(name, "Der Speicher reicht nicht; das Programm muss enden.");
-    return kOutOfMemoryExitCode;
-  }
+  const int result = started.finish(RunProgram(*started.host, config, program));
   // What the program printed must have arrived (a full disk, a closed pipe).
   errno = 0;
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -200,6 +195,20 @@ int BootProgram(const char* programName, int argc, char** argv, int (*program)()
     return result == 0 ? kOutputFailedExitCode : result;
   }
   return result;
+}
+
+}  // namespace
+
+int BootProgram(const char* programName, int argc, char** argv, int (*program)(), HostKind defaultHost) {
+  const std::string name = programName != nullptr ? programName : "glyphra";
+  // Running out of memory anywhere (a huge script, a huge file) is the
+  // program's clear end, never an abort.
+  try {
+    return Boot(name, argc, argv, program, defaultHost);
+  } catch (const std::bad_alloc&) {
+    Complain(name, "Der Speicher reicht nicht; das Programm muss enden.");
+    return kOutOfMemoryExitCode;
+  }
 }
 
 }  // namespace machine

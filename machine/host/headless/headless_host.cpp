@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "machine/close_request.h"
@@ -234,16 +233,22 @@ std::unique_ptr<HeadlessHost> MakeHeadlessHostFromFile(const std::string& script
                                                        std::string& error) {
   std::string text;
   if (!scriptPath.empty()) {
+    // Read in one piece of the file's size: a script too large for the
+    // memory throws (the program's clear end), never reads in part.
     std::error_code ec;
     std::ifstream in;
-    if (std::filesystem::is_regular_file(scriptPath, ec)) in.open(scriptPath, std::ios::binary);
-    std::ostringstream contents;
-    if (in.is_open()) contents << in.rdbuf();
+    uintmax_t size = 0;
+    if (std::filesystem::is_regular_file(scriptPath, ec)) size = std::filesystem::file_size(scriptPath, ec);
+    if (!ec) in.open(scriptPath, std::ios::binary);
+    if (in.is_open()) {
+      text.resize(size_t(size));
+      in.read(text.data(), std::streamsize(size));
+      text.resize(size_t(in.gcount()));
+    }
     if (!in.is_open() || in.bad()) {
       error = "das Skript " + scriptPath + " kann nicht gelesen werden";
       return nullptr;
     }
-    text = contents.str();
   }
   std::unique_ptr<HeadlessHost> host = MakeHeadlessHostFromText(text, std::move(settings), error);
   if (!host && !scriptPath.empty()) error = scriptPath + ": " + error;
