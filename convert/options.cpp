@@ -101,24 +101,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.error = name == "-" ? "Für - als Ziel sagt --to den Typ (etwa --to psf)."
                              : "Der Typ von »" + name +
                                    "« ist an der Endung nicht zu erkennen (.fnt, .gl1, .gl2, .psf, .psfu, .bdf, .png, "
-                                   ".pcf, .otb, .ttf, .otf, .psf.gz, .psfu.gz, .bdf.gz, .pcf.gz).";
+                                   ".pcf, .hex, .otb, .ttf, .otf, .psf.gz, .psfu.gz, .bdf.gz, .pcf.gz).";
     return line;
   }
-  if (!CanWrite(*line.options.to)) {
+  const Format to = *line.options.to;
+  if (!CanWrite(to)) {
     line.error = "In diesen Typ schreibt glyphra-convert nicht: »" + line.target + "«.";
     return line;
   }
   // Options that would be ignored are refused.
-  if (line.options.psf1 && *line.options.to != Format::Psf) {
+  if (line.options.psf1 && to != Format::Psf) {
     line.error = "--psf1 gilt nur für ein PSF-Ziel.";
     return line;
   }
-  if (line.options.bdfEncoding == BdfEncoding::Cp437 && *line.options.to != Format::Bdf) {
+  if (line.options.bdfEncoding == BdfEncoding::Cp437 && to != Format::Bdf) {
     line.error = "--cp437 gilt nur für ein BDF-Ziel.";
     return line;
   }
-  if ((line.options.spacing || line.options.spaceWidth) && (*line.options.to == Format::Fnt || *line.options.to == Format::Psf)) {
-    line.error = "FNT- und PSF-Dateien halten weder --spacing noch --space-width.";
+  if ((line.options.spacing || line.options.spaceWidth) && (to == Format::Fnt || to == Format::Psf || to == Format::Hex)) {
+    line.error = "FNT-, PSF- und Unifont-Dateien halten weder --spacing noch --space-width.";
     return line;
   }
   if (line.options.pixelSize && line.options.from && !TakesSize(*line.options.from)) {
@@ -142,6 +143,8 @@ std::string HelpText() {
          "  .bdf          X11-Schrift (Kodierung Unicode, mit --cp437 die Codepage 437)\n"
          "  .pcf          übersetzte X11-Schrift (nur als Quelle)\n"
          "  .png          Bild der 256 Glyphen in 16 x 16 Zellen, schwarz auf weiß\n"
+         "  .hex          Unifont-Datei: eine Zeile je Glyphe, 16 Zeilen hoch\n"
+         "  .otb          OpenType-Bitmapschrift, für GTK- und Pango-Programme\n"
          "  .ttf, .otf    Umrissschrift, in --size Pixeln gezeichnet (nur als Quelle)\n"
          "  .psf.gz, .psfu.gz, .bdf.gz, .pcf.gz   mit gzip gepackt\n"
          "Schriften mit Unicode-Tabelle oder einem Zeichensatz von X11 werden über\n"

@@ -55,7 +55,7 @@ TEST_F(CommandTest, UsageErrorsExitWith2) {
       // Options the target or the source would ignore.
       {"--psf1 KRAX16.FNT b.bdf", 2, "--psf1 gilt nur für ein PSF-Ziel."},
       {"--cp437 KRAX16.FNT b.psf", 2, "--cp437 gilt nur für ein BDF-Ziel."},
-      {"--spacing 2 KRAX16.FNT b.psf", 2, "FNT- und PSF-Dateien halten weder --spacing noch --space-width."},
+      {"--spacing 2 KRAX16.FNT b.psf", 2, "FNT-, PSF- und Unifont-Dateien halten weder --spacing noch --space-width."},
       {"--size 16 KRAX16.FNT b.gl1", 2, "--size gilt nur für eine Umrissschrift"},
       {"--size 0 a.ttf b.gl1", 2, "eine Pixelgröße von 1 bis 255, nicht »0«"},
       {"--to txt KRAX16.FNT -", 2, "braucht einen Typ wie fnt"},

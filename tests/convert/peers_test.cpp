@@ -494,3 +494,42 @@ TEST(PeerToolsTest, PangoDrawsTextInOurOpenTypeBitmapFonts) {
     EXPECT_EQ(PngInk(picture), InkBox(expected)) << font;
   }
 }
+
+// bdf2psf, Debian's maker of console fonts, makes a console font of the
+// kit font's own width from our BDF file (the advance is the cell), with
+// every glyph it takes as the kit has it.
+TEST(PeerToolsTest, Bdf2psfMakesConsoleFontsOfTheKitsWidth) {
+  REQUIRE_TOOL("bdf2psf", "bdf2psf");
+  REQUIRE_TOOL("psfgettable", "kbd");
+  const fs::path dir = TempDir("bdf2psf");
+  std::string set;
+  for (int code = 1; code < 256; ++code) {
+    char line[16];
+    std::snprintf(line, sizeof line, "U+%04X\n", unsigned(convert::KitCodePoint(code)));
+    set += line;
+  }
+  WriteFile(dir / "cp437.set", set);
+  for (const char* font : {"KRAX16.FNT", "SMALL6.GL1", "standard.gl1"}) {
+    const fs::path bdf = dir / "ours.bdf", psf = dir / "theirs.psf", rows = dir / "ours.psf";
+    ASSERT_EQ(Convert(Quote(kKitFonts / font) + " " + Quote(bdf)).exitCode, 0) << font;
+    ASSERT_EQ(Convert(Quote(kKitFonts / font) + " " + Quote(rows)).exitCode, 0) << font;
+    const Result made = RunCommand("bdf2psf --fb " + Quote(bdf) + " /usr/share/bdf2psf/standard.equivalents " +
+                                   Quote(dir / "cp437.set") + " 256 " + Quote(psf));
+    ASSERT_EQ(made.exitCode, 0) << font << ": " << made.output;
+    const std::string theirs = ReadFile(psf), ours = ReadFile(rows);
+    auto width = [](const std::string& file) {
+      return static_cast<unsigned char>(file[0]) == 0x72 ? int(static_cast<unsigned char>(file[28])) : 8;
+    };
+    EXPECT_EQ(width(theirs), width(ours)) << font;
+    const auto theirGlyphs = PsfGlyphs(theirs), ourGlyphs = PsfGlyphs(ours);
+    int compared = 0;
+    for (const auto& [glyph, points] : KbdTable(psf, dir)) {
+      for (int code = 1; code < 256 && !points.empty(); ++code) {
+        if (convert::KitCodePoint(code) != points[0]) continue;
+        EXPECT_EQ(theirGlyphs[glyph], ourGlyphs[code]) << font << " code " << code;
+        ++compared;
+      }
+    }
+    EXPECT_GE(compared, 200) << font;
+  }
+}
