@@ -14,10 +14,13 @@ using namespace std::chrono_literals;
 inline constexpr std::chrono::milliseconds kPresentInterval = 16ms;
 
 // How long a poll sleeps after `quiet` without input or a new picture: not
-// at all for the first 16 ms, then slices of 2 ms, of 16 ms once nothing has
-// happened for 100 ms (every wake-up costs a handful of system calls).
-inline std::chrono::milliseconds IdleSleep(Clock::duration quiet) {
-  if (quiet < 16ms) return 0ms;
+// at all for the first `busySpell`, then slices of 2 ms, of 16 ms once
+// nothing has happened for 100 ms (every wake-up costs a handful of system
+// calls). A host that looks for a new picture only at its presents keeps the
+// 16 ms between them as the busy spell, so that a program drawing between
+// polls is never slowed; one that looks before every sleep can take 1 ms.
+inline std::chrono::milliseconds IdleSleep(Clock::duration quiet, Clock::duration busySpell = 16ms) {
+  if (quiet < busySpell) return 0ms;
   return quiet < 100ms ? 2ms : 16ms;
 }
 

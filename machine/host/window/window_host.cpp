@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -26,6 +27,7 @@
 #include "machine/host/window/window_input.h"
 #include "machine/host/picture_overlay.h"
 #include "machine/host/window/sdl_handles.h"
+#include "machine/host/window/window_pointer.h"
 #include "machine/host/window/window_renderer.h"
 #include "machine/host/picture_watch.h"
 #include "machine/host/window/window_scaled_copy.h"
@@ -43,6 +45,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 using pacing::kPresentInterval;
+// Polls sleep after 1 ms without input or drawing (they look at the picture).
+constexpr auto kBusySpell = 1ms;
 // Exit code when the person closes the window.
 constexpr int kWindowClosedExitCode = 0;
 
@@ -74,7 +78,15 @@ class WindowHost final : public Host {
   void Poll(PollReason reason) override {
     const auto now = Clock::now();
     // An idle poll sleeps on the event queue: an event ends the sleep at once.
-    if (const auto sleep = pacing::IdleSleep(now - lastActivity_); sleep == 0ms) {
+    // A poll that would sleep looks at the picture first: a program that drew
+    // since is busy, and is not slowed.
+    auto sleep = pacing::IdleSleep(now - lastActivity_, kBusySpell);
+    if (sleep > 0ms && watch_.Changed(GetVga())) {
+      pictureChanged_ = true;
+      lastActivity_ = now;
+      sleep = 0ms;
+    }
+    if (sleep == 0ms) {
       PumpEvents();
     } else {
       SDL_Event event;
@@ -184,7 +196,7 @@ class WindowHost final : public Host {
         for (const std::string& key : window::TextToKeyStrings(e.text.text)) PushKey(key);
         break;
       case SDL_MOUSEMOTION:
-        Touch();
+        // Not activity: a program that reacts draws, and a poll sees that.
         windowX_ = e.motion.x;
         windowY_ = e.motion.y;
         break;
@@ -240,19 +252,29 @@ class WindowHost final : public Host {
     SetMouseState(vx, vy, state.mask);
   }
 
+  // The pointer to draw into the picture: none while the system shows it.
   PointerState Pointer() {
     PointerState p;
-    p.visible = MousePointerVisible();
+    const bool visible = MousePointerVisible();
+    int w, h;
+    FrameSize(w, h);
+    const window::Area area = PictureArea();
+    const auto factor = [](int across, int size) { return size > 0 ? int(std::lround(double(across) / size)) : 1; };
+    if (systemPointer_.Update(visible, factor(area.w, w), factor(area.h, h))) return p;
+    p.visible = visible;
     if (p.visible) WindowToVirtual(windowX_, windowY_, p.vx, p.vy);
     return p;
   }
 
+  // Presents what changed. True when the program changed its picture (a
+  // program that draws is busy; a moved pointer alone says nothing of it).
   bool PresentIfChanged() {
-    const bool pictureChanged = watch_.Changed(GetVga());
+    const bool pictureChanged = watch_.Changed(GetVga()) || pictureChanged_;
+    pictureChanged_ = false;
     const PointerState pointer = Pointer();
     if (!pictureChanged && !mustPresent_ && pointer == pointerShown_) return false;
     Present(pointer);
-    return true;
+    return pictureChanged;
   }
 
   void Present(const PointerState& pointer) {
@@ -300,8 +322,10 @@ class WindowHost final : public Host {
   Frame frame_;
   hostpicture::PictureWatch watch_;
   window::WheelToKeys wheel_;
+  window::SystemPointer systemPointer_;
   PointerState pointerShown_;
   bool mustPresent_ = true;
+  bool pictureChanged_ = false;  // seen by a poll, not yet presented
   bool fullScreen_ = false;
   Clock::time_point lastCheck_, lastActivity_;
   int windowX_ = 0, windowY_ = 0;  // the pointer in window pixels
