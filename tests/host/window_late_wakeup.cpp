@@ -26,10 +26,11 @@ int main() {
     return 2;
   }
   const Window gone = wm.info.x11.window;
-  host.reset();  // destroys the window and closes SDL's connections
-
+  // Connected before the host goes: a server that loses its last client resets.
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return 2;
+  host.reset();  // destroys the window and closes SDL's connections
+
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = gone;
