@@ -76,6 +76,11 @@ if [ -x "$bin/window_host/window_idle_cpu" ]; then
   "$bin/window_host/window_idle_cpu" >"$out/idle.txt" 2>&1 || say "window_idle_cpu failed"
 fi
 
+if [ -x "$build/editor/editor" ]; then
+  say "running motion_cpu (2 x 10 s)"
+  "$root/bench/window_host/motion_cpu.sh" "$build" 10 >"$out/motion.txt" 2>&1 || say "motion_cpu failed"
+fi
+
 if [ -x "$bin/viewer_fade/viewer_fade" ]; then
   say "running viewer_fade"
   "$bin/viewer_fade/viewer_fade" >"$out/fade.txt" 2>&1 || say "viewer_fade failed"
@@ -90,6 +95,10 @@ fi
 if [ -x "$bin/startup/startup_time" ] && [ -x "$build/editor/editor" ]; then
   say "running startup_time"
   "$bin/startup/startup_time" "$build/editor/editor" 21 >"$out/startup.txt" 2>&1 || say "startup_time failed"
+  # The floor: SDL alone opening the same window and presenting one picture.
+  [ -x "$bin/startup/sdl_first_frame" ] &&
+    { "$bin/startup/startup_time" "$bin/startup/sdl_first_frame" 21 >"$out/startup_floor.txt" 2>&1 ||
+        say "startup_time of the floor failed"; }
   # The same with SDL's OpenGL renderer.
   SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1 \
     "$bin/startup/startup_time" "$build/editor/editor" 21 >"$out/startup_opengl.txt" 2>&1 || true
@@ -191,22 +200,26 @@ for label, name, limit_name, target in primitives:
 
 # 2. Hosts.
 present, floor, opengl = medians("present"), medians("floor"), medians("present_opengl")
+# Each against SDL alone doing the same upload, (sharp) scaling and present.
 frames = [
-    ("present 13h (320x200) in 640x480", "BM_Present320x200/640/480", "Floor/frame/320/200/640/480", 200),
-    ("present 13h (320x200) in 960x720", "BM_Present320x200/960/720", "Floor/frame/320/200/960/720", 200),
-    ("present 12h (640x480) in 640x480", "BM_Present640x480/640/480", "Floor/frame/640/480/640/480", 500),
-    ("present 12h (640x480) in 960x720", "BM_Present640x480/960/720", "Floor/frame/640/480/960/720", 500),
-    ("present 03h (640x400) in 640x480", "BM_PresentText80x25/640/480", "Floor/frame/640/400/640/480", 500),
+    ("present 13h (320x200) in 640x480", "BM_Present320x200/640/480", "Floor/frame/320/200/640/480"),
+    ("present 13h (320x200) in 960x720", "BM_Present320x200/960/720", "Floor/frame/320/200/960/720"),
+    ("present 13h (320x200) in 1280x960", "BM_Present320x200/1280/960", "Floor/frame/320/200/1280/960"),
+    ("present 12h (640x480) in 640x480", "BM_Present640x480/640/480", "Floor/frame/640/480/640/480"),
+    ("present 12h (640x480) in 960x720", "BM_Present640x480/960/720", "Floor/frame/640/480/960/720"),
+    ("present 12h (640x480) in 1280x960", "BM_Present640x480/1280/960", "Floor/frame/640/480/1280/960"),
+    ("present 03h (640x400) in 640x480", "BM_PresentText80x25/640/480", "Floor/frame/640/400/640/480"),
+    ("present 03h (640x400) in 1280x960", "BM_PresentText80x25/1280/960", "Floor/frame/640/400/1280/960"),
 ]
-for label, name, floor_name, target in frames:
+for label, name, floor_name in frames:
     b, f = present.get(name), floor.get(floor_name)
     measured = fmt_us(us(b)) if b else "n/a"
     limit = "SDL alone %s" % fmt_us(us(f)) if f else ""
     if opengl.get(name):
         limit += "; OpenGL* %s" % fmt_us(us(opengl[name]))
-    ratio = "%.2f x" % (us(b) / us(f)) if b and f else ""
-    rows.append(("hosts (Xvfb)", label, measured, limit, ratio, "< %.1f ms" % (target / 1000),
-                 verdict(us(b), target) if b else "not measured"))
+    ratio = us(b) / us(f) if b and f else None
+    rows.append(("hosts (Xvfb)", label, measured, limit, "%.2f x" % ratio if ratio else "", "< 1.2 x",
+                 verdict(ratio, 1.2) if ratio else "not measured"))
 for label, name in [("empty window 640x480", "Floor/clear/640/480"), ("empty window 960x720", "Floor/clear/960/720")]:
     f = floor.get(name)
     rows.append(("hosts (Xvfb)", "SDL clear + present, " + label, fmt_us(us(f)) if f else "n/a", "", "", "", ""))
@@ -240,14 +253,31 @@ for m in re.finditer(r"^(.*?)\s+([\d.]+) MB input: peak\s+([\d.]+) MiB .*?([\d.]
     rows.append(("memory", "%s, %s MB" % (m.group(1), m.group(2)), "peak %s MiB" % m.group(3),
                  "%.2f bytes per input byte" % per_byte, "", "< 4 bytes per byte", verdict(per_byte, 4)))
 
-for label, file in [("start to first frame, editor", "startup.txt"),
-                    ("  same, SDL OpenGL renderer*", "startup_opengl.txt")]:
+motion = open(os.path.join(out, "motion.txt")).read() if os.path.exists(os.path.join(out, "motion.txt")) else ""
+m = re.search(r"waiting: +([\d.]+) %", motion)
+rows.append(("hosts (Xvfb)", "idle CPU, editor's editing screen", "%s %% of a core" % m.group(1) if m else "n/a",
+             "", "", "< 1 %", verdict(float(m.group(1)), 1.0) if m else "not measured"))
+m = re.search(r"pointer moving: +([\d.]+) % of one core \((\d+) motion", motion)
+rows.append(("hosts (Xvfb)", "CPU, pointer moving over it (xdotool)", "%s %% of a core" % m.group(1) if m else "n/a",
+             "%s motion events a second" % m.group(2) if m else "", "", "< 5 %",
+             verdict(float(m.group(1)), 5.0) if m else "not measured"))
+
+def startup(file):
     path = os.path.join(out, file)
     text = open(path).read() if os.path.exists(path) else ""
-    m = re.search(r"median ([\d.]+) ms \(least ([\d.]+), most ([\d.]+)", text)
+    return re.search(r"median ([\d.]+) ms \(least ([\d.]+), most ([\d.]+)", text)
+
+floor_start = startup("startup_floor.txt")
+for label, file in [("start to first frame, editor", "startup.txt"),
+                    ("  same, SDL OpenGL renderer*", "startup_opengl.txt")]:
+    m = startup(file)
     value = float(m.group(1)) if m else None
-    rows.append(("hosts (Xvfb)", label, "%.1f ms" % value if m else "n/a",
-                 "least %s, most %s ms" % (m.group(2), m.group(3)) if m else "", "", "< 50 ms",
+    limit = "least %s, most %s ms" % (m.group(2), m.group(3)) if m else ""
+    ratio = ""
+    if floor_start and file == "startup.txt":
+        limit += "; SDL alone %s ms" % floor_start.group(1)
+        ratio = "%.2f x" % (value / float(floor_start.group(1))) if m else ""
+    rows.append(("hosts (Xvfb)", label, "%.1f ms" % value if m else "n/a", limit, ratio, "< 50 ms",
                  verdict(value, 50) if m else "not measured"))
 
 # The web host in headless Chromium (software compositing), beside the

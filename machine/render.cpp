@@ -1,9 +1,11 @@
 // The picture of the current mode as RGB pixels.
 #include "machine/render.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include "machine/video.h"
 
@@ -15,14 +17,13 @@ uint32_t DacRgb(const std::array<uint8_t, 3>& c) {
   return (to8(c[0]) << 16) | (to8(c[1]) << 8) | to8(c[2]);
 }
 
-void RenderText(const Vga& v, Frame& out) {
+// Each renders the pixel rows first..last (clamped to the picture) into an
+// `out` of the mode's size.
+void RenderText(const Vga& v, Frame& out, int first, int last) {
   std::array<uint32_t, 16> colours;
   for (int i = 0; i < 16; ++i) colours[size_t(i)] = DacRgb(v.dac[v.attribute[size_t(i)]]);
   const int h = v.charHeight;
-  out.width = 8 * v.textCols;
-  out.height = h * v.textRows;
-  out.rgb.resize(size_t(out.width) * out.height);
-  for (int row = 0; row < v.textRows; ++row) {
+  for (int row = std::max(first, 0) / h; row < v.textRows && row * h <= last; ++row) {
     for (int col = 0; col < v.textCols; ++col) {
       const TextCell& cell = v.cells[size_t(row) * v.textCols + col];
       const uint32_t fg = colours[cell.attr & 15];
@@ -42,14 +43,12 @@ void RenderText(const Vga& v, Frame& out) {
   }
 }
 
-void Render13h(const Vga& v, Frame& out) {
+void Render13h(const Vga& v, Frame& out, int first, int last) {
   std::array<uint32_t, 256> colours;
   for (int i = 0; i < 256; ++i) colours[size_t(i)] = DacRgb(v.dac[size_t(i)]);
-  out.width = 320;
-  out.height = 200;
-  out.rgb.resize(320 * 200);
   const uint8_t* src = v.planes[0].data();
-  for (size_t i = 0; i < 320 * 200; ++i) out.rgb[i] = colours[src[i]];
+  const size_t end = size_t(std::min(last, 199) + 1) * 320;
+  for (size_t i = size_t(std::max(first, 0)) * 320; i < end; ++i) out.rgb[i] = colours[src[i]];
 }
 
 // For each plane byte, its 8 bits spread to bit 0 of 8 nibbles: the leftmost
@@ -66,7 +65,7 @@ constexpr std::array<uint32_t, 256> kNibbleSpread = MakeNibbleSpread();
 // Eight pixels at a time: the four plane bytes give eight 4-bit values, and
 // each byte of them (two neighbouring pixels) is looked up in a table of
 // colour pairs made once per frame.
-void Render12h(const Vga& v, Frame& out) {
+void Render12h(const Vga& v, Frame& out, int first, int last) {
   std::array<uint32_t, 16> colours;
   for (int i = 0; i < 16; ++i) colours[size_t(i)] = DacRgb(v.dac[v.attribute[size_t(i)]]);
   std::array<uint64_t, 256> pairs;  // two pixels as they lie in memory; low nibble: the left pixel
@@ -74,15 +73,13 @@ void Render12h(const Vga& v, Frame& out) {
     const std::array<uint32_t, 2> pair = {colours[i & 15], colours[i >> 4]};
     std::memcpy(&pairs[i], pair.data(), sizeof pairs[i]);  // no std::bit_cast in emscripten's libc++
   }
-  out.width = 640;
-  out.height = 480;
-  out.rgb.resize(640 * 480);
-  uint32_t* px = out.rgb.data();
+  const size_t begin = size_t(std::max(first, 0)) * 80, end = size_t(std::min(last, 479) + 1) * 80;
+  uint32_t* px = out.rgb.data() + begin * 8;
   const uint8_t* p0 = v.planes[0].data();
   const uint8_t* p1 = v.planes[1].data();
   const uint8_t* p2 = v.planes[2].data();
   const uint8_t* p3 = v.planes[3].data();
-  for (size_t offset = 0; offset < 80 * 480; ++offset, px += 8) {
+  for (size_t offset = begin; offset < end; ++offset, px += 8) {
     const uint32_t values = kNibbleSpread[p0[offset]] | kNibbleSpread[p1[offset]] << 1 |
                             kNibbleSpread[p2[offset]] << 2 | kNibbleSpread[p3[offset]] << 3;
     std::memcpy(px, &pairs[values & 0xFF], 8);
@@ -105,14 +102,25 @@ void FrameSize(int& width, int& height) {
   }
 }
 
-void RenderFrame(Frame& out) {
+void RenderFrame(Frame& out) { RenderFrameRows(out, 0, std::numeric_limits<int>::max()); }
+
+void RenderFrameRows(Frame& out, int first, int last) {
   const Vga& v = GetVga();
+  int w, h;
+  FrameSize(w, h);
+  if (out.width != w || out.height != h || out.rgb.size() != size_t(w) * h) {
+    out.width = w;
+    out.height = h;
+    out.rgb.resize(size_t(w) * h);
+    first = 0;
+    last = h - 1;
+  }
   if (v.mode == 0x13)
-    Render13h(v, out);
+    Render13h(v, out, first, last);
   else if (v.mode == 0x12)
-    Render12h(v, out);
+    Render12h(v, out, first, last);
   else
-    RenderText(v, out);
+    RenderText(v, out, first, last);
 }
 
 }  // namespace machine

@@ -17,6 +17,10 @@ struct Frame {
 // 320 x 400 for 40 columns); 320 x 200; 640 x 480. No pointer.
 void RenderFrame(Frame& out);
 
+// Only the pixel rows first..last of the picture, when `out` already has the
+// current mode's size (the other rows stay as they are); otherwise the whole.
+void RenderFrameRows(Frame& out, int first, int last);
+
 // The size RenderFrame gives the current mode's picture.
 void FrameSize(int& width, int& height);
 

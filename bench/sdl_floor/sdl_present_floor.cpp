@@ -1,7 +1,7 @@
 // The SDL calls the window host makes for one frame, and nothing else: a
 // streaming RGB888 texture of the picture's size updated from memory, the
-// window cleared, the texture copied over the whole 4:3 window, presented.
-// Same renderer choice as the host. "Floor/clear" presents
+// window cleared, the texture scaled into the window as the host's default
+// (sharp) scaling does, presented. Same renderer choice as the host. "Floor/clear" presents
 // an empty window: what the display path costs before any picture.
 // The argument pairs name the picture's size and the window's, so each
 // figure stands beside the window host's BM_Present* of the same sizes.
@@ -12,7 +12,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "machine/host/picture_scaling.h"
 #include "machine/host/window/window_renderer.h"
+#include "machine/host/window/window_scaled_copy.h"
 
 namespace {
 
@@ -42,14 +44,15 @@ void BM_FloorFrame(benchmark::State& state) {
   SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!texture) return state.SkipWithError(SDL_GetError());
   std::vector<uint32_t> pixels(size_t(w) * h, 0x336699);
+  machine::window::ScaledCopy copy;
   uint32_t value = 0;
   for (auto _ : state) {
     SDL_PumpEvents();
     pixels[1000] = ++value;
     SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    int ow, oh;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    copy.Copy(renderer, texture, machine::scaling::PlanScale(machine::scaling::ScaleMode::Sharp, w, h, ow, oh));
     SDL_RenderPresent(renderer);
   }
   SDL_DestroyTexture(texture);
@@ -62,6 +65,9 @@ BENCHMARK(BM_FloorFrame)
     ->Args({320, 200, 960, 720})
     ->Args({640, 480, 640, 480})
     ->Args({640, 480, 960, 720})
+    ->Args({320, 200, 1280, 960})
+    ->Args({640, 480, 1280, 960})
+    ->Args({640, 400, 1280, 960})
     ->Args({640, 400, 640, 480})
     ->Args({320, 400, 640, 480})
     ->Unit(benchmark::kMicrosecond);

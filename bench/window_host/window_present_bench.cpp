@@ -88,9 +88,9 @@ void BM_PrepareFrame(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_Present320x200)->Args({640, 480})->Args({960, 720})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Present640x480)->Args({640, 480})->Args({960, 720})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentText80x25)->Args({640, 480})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Present320x200)->Args({640, 480})->Args({960, 720})->Args({1280, 960})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Present640x480)->Args({640, 480})->Args({960, 720})->Args({1280, 960})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentText80x25)->Args({640, 480})->Args({1280, 960})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFrameOnly)->Arg(0x13)->Arg(0x12)->Arg(0x03)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrepareFrame)->Arg(0x13)->Arg(0x12)->Arg(0x03)->Unit(benchmark::kMicrosecond);
 

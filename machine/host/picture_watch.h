@@ -16,12 +16,22 @@ class PictureWatch {
   // character generator) with the last call, and remembers it.
   bool Changed(const Vga& vga);
 
+  // The picture's pixel rows that changed in the calls since the last
+  // TakeChangedRows, as first..last (first > last: none; a change of mode,
+  // palette, cursor or character set: every row). Forgets them.
+  void TakeChangedRows(int& first, int& last);
+
  private:
-  void Take(const void* data, size_t size);
+  // A block of what the picture depends on; with `rowBytes` > 0, each
+  // `rowBytes` of it make `pixelRows` rows of the picture (a change marks only
+  // those), otherwise a change marks every row.
+  void Take(const void* data, size_t size, size_t rowBytes = 0, int pixelRows = 1);
+  void MarkRows(int first, int last);
 
   std::vector<uint8_t> seen_;
   size_t offset_ = 0;
   bool changed_ = false;
+  int firstRow_ = 1, lastRow_ = 0;
 };
 
 }  // namespace machine::hostpicture

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -277,10 +278,18 @@ class WindowHost final : public Host {
     return pictureChanged;
   }
 
+  // Renders and uploads only the rows that changed; the arrow drawn into
+  // the picture (now or at the last present) takes every row.
   void Present(const PointerState& pointer) {
     const Vga& vga = GetVga();
-    RenderFrame(frame_);
+    int first, last;
+    watch_.TakeChangedRows(first, last);
+    if (pointer.visible || pointerShown_.visible || !texture_) first = 0, last = std::numeric_limits<int>::max();
+    const int oldW = frame_.width, oldH = frame_.height;
+    RenderFrameRows(frame_, first, last);
     if (frame_.width <= 0 || frame_.height <= 0) return;
+    if (frame_.width != oldW || frame_.height != oldH) first = 0, last = frame_.height - 1;
+    last = std::min(last, frame_.height - 1);
     hostpicture::DrawTextCursor(frame_, vga);
     if (pointer.visible) {
       int maxX, maxY, fx, fy;
@@ -294,9 +303,13 @@ class WindowHost final : public Host {
                                        frame_.width, frame_.height));
       textureW_ = frame_.width;
       textureH_ = frame_.height;
+      first = 0, last = frame_.height - 1;
     }
     if (!texture_) return;
-    SDL_UpdateTexture(texture_.get(), nullptr, frame_.rgb.data(), frame_.width * 4);
+    if (first <= last) {
+      const SDL_Rect rows{0, first, frame_.width, last - first + 1};
+      SDL_UpdateTexture(texture_.get(), &rows, frame_.rgb.data() + size_t(first) * frame_.width, frame_.width * 4);
+    }
     int ow, oh;
     SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
     scaler_.Copy(renderer_.get(), texture_.get(), scaling::PlanScale(scaleMode_, frame_.width, frame_.height, ow, oh));
