@@ -52,7 +52,8 @@ void BM_FloorFrame(benchmark::State& state) {
     SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
     int ow, oh;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    copy.Copy(renderer, texture, machine::scaling::PlanScale(machine::scaling::ScaleMode::Sharp, w, h, ow, oh));
+    copy.Copy(renderer, texture, machine::scaling::PlanScale(machine::scaling::ScaleMode::Sharp, w, h, ow, oh), 0,
+              h - 1);
     SDL_RenderPresent(renderer);
   }
   SDL_DestroyTexture(texture);

@@ -43,7 +43,8 @@ int main() {
   int ow, oh;
   SDL_GetRendererOutputSize(renderer, &ow, &oh);
   machine::window::ScaledCopy copy;
-  copy.Copy(renderer, texture, machine::scaling::PlanScale(machine::scaling::ScaleMode::Sharp, pw, ph, ow, oh));
+  copy.Copy(renderer, texture, machine::scaling::PlanScale(machine::scaling::ScaleMode::Sharp, pw, ph, ow, oh), 0,
+            ph - 1);
   SDL_RenderPresent(renderer);  // the shim ends the process here
   SDL_Quit();
   return 0;

@@ -1,14 +1,17 @@
 // Cost of presenting one frame in the window host, for mode 13h (320 x 200),
 // mode 12h (640 x 480) and the 80 x 25 text mode: BM_Present* the whole way
-// (the look for a change, the rendering, the texture upload, the copy into
-// the letterbox and SDL's present; each iteration changes one byte of video
-// memory and calls the wait service with 0 us, which presents at once),
-// BM_PrepareFrame the host's part before SDL, BM_RenderFrameOnly the PC's
-// rendering alone. Needs a display (bench/window_host/run.sh starts Xvfb).
+// (the look for a change, the rendering, the texture upload, the scaling
+// into the window and SDL's present; each iteration changes every row of
+// the picture and calls the wait service with 0 us, which presents at once),
+// BM_PresentOneRow* the same for a change of one byte (only its row is
+// rendered, uploaded and scaled again), BM_PrepareFrame the host's part
+// before SDL, BM_RenderFrameOnly the PC's rendering alone. Needs a display
+// (bench/window_host/run.sh starts Xvfb).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "machine/host/hosts.h"
@@ -37,7 +40,9 @@ bool Ready(benchmark::State& state) {
   return false;
 }
 
-void Present(benchmark::State& state, int mode, int windowW, int windowH) {
+// Each iteration changes every row of the picture (the fair match for the
+// floor, which uploads and scales the whole), or with `oneRow` a single byte.
+void Present(benchmark::State& state, int mode, int windowW, int windowH, bool oneRow = false) {
   if (!Ready(state)) return;
   machine::SetVideoMode(mode);
   SetWindowSize(windowW, windowH);
@@ -45,10 +50,13 @@ void Present(benchmark::State& state, int mode, int windowW, int windowH) {
   machine::Vga& vga = machine::GetVga();
   uint8_t value = 0;
   for (auto _ : state) {
-    if (mode >= 0x12)
-      vga.planes[0][1000] = ++value;
+    ++value;
+    if (oneRow)
+      (mode >= 0x12 ? vga.planes[0][1000] : vga.cells[1000].ch) = value;
+    else if (mode >= 0x12)
+      std::memset(vga.planes[0].data(), value, mode == 0x13 ? 320 * 200 : 80 * 480);
     else
-      vga.cells[1000].ch = ++value;
+      for (auto& cell : vga.cells) cell.ch = value;
     host->Wait(0);
   }
 }
@@ -56,6 +64,12 @@ void Present(benchmark::State& state, int mode, int windowW, int windowH) {
 void BM_Present320x200(benchmark::State& state) { Present(state, 0x13, int(state.range(0)), int(state.range(1))); }
 void BM_Present640x480(benchmark::State& state) { Present(state, 0x12, int(state.range(0)), int(state.range(1))); }
 void BM_PresentText80x25(benchmark::State& state) { Present(state, 0x03, int(state.range(0)), int(state.range(1))); }
+void BM_PresentOneRow320x200(benchmark::State& state) {
+  Present(state, 0x13, int(state.range(0)), int(state.range(1)), true);
+}
+void BM_PresentOneRow640x480(benchmark::State& state) {
+  Present(state, 0x12, int(state.range(0)), int(state.range(1)), true);
+}
 
 // The host's part without SDL: rendering the PC's picture alone.
 void BM_RenderFrameOnly(benchmark::State& state) {
@@ -91,6 +105,8 @@ void BM_PrepareFrame(benchmark::State& state) {
 BENCHMARK(BM_Present320x200)->Args({640, 480})->Args({960, 720})->Args({1280, 960})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Present640x480)->Args({640, 480})->Args({960, 720})->Args({1280, 960})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PresentText80x25)->Args({640, 480})->Args({1280, 960})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentOneRow320x200)->Args({1280, 960})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentOneRow640x480)->Args({640, 480})->Args({1280, 960})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderFrameOnly)->Arg(0x13)->Arg(0x12)->Arg(0x03)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PrepareFrame)->Arg(0x13)->Arg(0x12)->Arg(0x03)->Unit(benchmark::kMicrosecond);
 

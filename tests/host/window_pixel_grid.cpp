@@ -1,5 +1,6 @@
-// Shows a grid of single pixels for the scaling test: in mode 13h, then
-// (after a key) in mode 12h, every pixel (x, y) red where x is odd and green
+// Shows a grid of single pixels for the scaling test: in mode 13h, after a
+// key the same once more after a band of it was changed and changed back,
+// then (after a key) in mode 12h, every pixel (x, y) red where x is odd and green
 // where y is odd (yellow where both are, black where neither is). Ends at
 // the next key.
 #include <cstring>
@@ -24,6 +25,13 @@ int ShowGrids() {
   SetColours(vga);
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) vga.planes[0][size_t(320 * y + x)] = uint8_t((x & 1) | (y & 1) << 1);
+  machine::KeyWait();
+  // A band of rows changed and changed back, each shown for a moment: the
+  // window copies only that band again, twice, and must end as it was.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 320 * 60; i < 320 * 141; ++i) vga.planes[0][i] ^= 1;
+    machine::WaitMicroseconds(200000);
+  }
   machine::KeyWait();
 
   machine::SetVideoMode(0x12);

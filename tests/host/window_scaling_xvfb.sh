@@ -5,8 +5,10 @@
 # GLYPHRA_SCALE=integer every pixel covers the same whole block of window
 # pixels; with sharp (and unset) every pixel's edges lie within one window
 # pixel of an even division of the 4:3 area, each blended into one window
-# pixel at most. Arguments: the pixel-grid program. Exit 77 (skipped) only
-# when Xvfb is not installed.
+# pixel at most. After a band of the 320 x 200 picture was changed and
+# changed back (copied into the window again alone), the window shows what
+# it showed. Arguments: the pixel-grid program. Exit 77 (skipped) only when
+# Xvfb is not installed.
 set -u
 grid=${1:?usage: window_scaling_xvfb.sh PIXEL_GRID_BINARY}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -66,6 +68,13 @@ for setting in integer sharp ""; do
 
   sizes=$(measure "$mode" 320 200) || fail "GLYPHRA_SCALE=$setting, 320 x 200: $sizes"
   echo "GLYPHRA_SCALE=$setting, 320 x 200: $sizes window pixels a pixel"
+  cp "$work/shot.rgb" "$work/before.rgb"
+  xdotool key space
+  sleep 0.5  # rows 60..140 change and change back: only they are copied again
+  sizes=$(measure "$mode" 320 200) || fail "GLYPHRA_SCALE=$setting, 320 x 200 after a band was redrawn: $sizes"
+  python3 -c 'import sys; a, b = (open(f, "rb").read() for f in sys.argv[1:]); sys.exit(len(a) != len(b) or max(abs(x - y) for x, y in zip(a, b)) > 2)' \
+    "$work/before.rgb" "$work/shot.rgb" || fail "GLYPHRA_SCALE=$setting: the window differs after a band was redrawn"
+  echo "GLYPHRA_SCALE=$setting, 320 x 200 after a band was redrawn: the same picture"
   xdotool key space
   sizes=$(measure "$mode" 640 480) || fail "GLYPHRA_SCALE=$setting, 640 x 480: $sizes"
   echo "GLYPHRA_SCALE=$setting, 640 x 480: $sizes window pixels a pixel"

@@ -312,7 +312,9 @@ class WindowHost final : public Host {
     }
     int ow, oh;
     SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
-    scaler_.Copy(renderer_.get(), texture_.get(), scaling::PlanScale(scaleMode_, frame_.width, frame_.height, ow, oh));
+    if (mustPresent_) scaler_.Invalidate();
+    scaler_.Copy(renderer_.get(), texture_.get(), scaling::PlanScale(scaleMode_, frame_.width, frame_.height, ow, oh),
+                 first, last);
     SDL_RenderPresent(renderer_.get());
     pointerShown_ = pointer;
     mustPresent_ = false;
