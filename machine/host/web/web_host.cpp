@@ -195,10 +195,11 @@ class WebHost final : public Host {
     for (;;) {
       const auto left = deadline - Clock::now();
       if (left <= 0s) break;
+      // A browser's timer fires 4 ms late or more: it covers the wait but its
+      // last milliseconds, which pass in turns given to the page at once.
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
-      // Below a millisecond the wait is spent here; the page still gets its turn.
       if (ms < 1 && Clock::now() - lastYield_ < pacing::kPresentInterval) continue;
-      WebSleep(int(ms), 0);
+      WebSleep(ms > kTimerLateness ? int(ms - kTimerLateness) : 0, 0);
       lastYield_ = Clock::now();
     }
   }
@@ -237,6 +238,8 @@ class WebHost final : public Host {
   }
 
  private:
+  static constexpr long long kTimerLateness = 5;  // ms
+
   // As the window host sleeps, but once nothing has happened for a second
   // in slices of 100 ms: every input ends a sleep at once, only a program
   // that watches the clock while it polls sees the longer slices.
