@@ -36,7 +36,7 @@ check_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 imagemagick tmux
   xvfb xauth xdotool x11-xkb-utils
-  console-setup-linux fonts-terminus xfonts-base kbd xfonts-utils pcf2bdf
+  console-setup-linux fonts-terminus xfonts-base xfonts-75dpi kbd xfonts-utils pcf2bdf
   fonts-dejavu-core fonts-liberation unifont unifont-bin fontforge pango1.0-tools bdf2psf
   desktop-file-utils file dpkg-dev lintian
 )

@@ -1,10 +1,11 @@
 #pragma once
 // Glyph Bitmap Distribution Format (BDF 2.1), the text format of X11 bitmap
-// fonts. A font is read by code page 437 code (ENCODING = the code) unless its
-// CHARSET_REGISTRY is ISO10646 (or ISO8859-1): then ENCODING is a code point
-// and glyphs are found through the code page 437 table. The kit's header
-// values travel in the properties GLYPHRA_SPACING, GLYPHRA_WIDTH (fixed
-// width) and GLYPHRA_SPACE_WIDTH (variable width).
+// fonts. ENCODING is read in the character set that CHARSET_REGISTRY and
+// CHARSET_ENCODING name (see charset.h): without one, or in the kit's
+// IBM-CP437, it is the kit's code; else its character is found through the
+// code page 437 table. The kit's header values travel in the properties
+// GLYPHRA_SPACING, GLYPHRA_WIDTH (fixed width) and GLYPHRA_SPACE_WIDTH
+// (variable width); the baseline in FONT_ASCENT and FONT_DESCENT.
 #include <string>
 
 #include "convert/font_model.h"

@@ -2,7 +2,8 @@
 // PC Screen Fonts of the Linux console: version 1 (magic 36 04, 8 pixels wide,
 // 256 or 512 glyphs) and version 2 (magic 72 b5 4a 86, any size), each with an
 // optional Unicode table. Written fonts always carry a table that maps the
-// 256 glyphs to their code page 437 characters.
+// 256 glyphs to their code page 437 characters and the characters a console
+// shows with them (console_equivalents.h).
 #include <string>
 
 #include "convert/font_model.h"

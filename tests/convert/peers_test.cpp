@@ -533,3 +533,23 @@ TEST(PeerToolsTest, Bdf2psfMakesConsoleFontsOfTheKitsWidth) {
     EXPECT_GE(compared, 200) << font;
   }
 }
+
+// helvR12 into GL2: O, Q and Ö keep every column, each placed by its own
+// ink; the glyphs whose ink is wider than 8 columns are named.
+TEST(DebianFontsTest, ProportionalX11FontIntoGl2) {
+  const fs::path helvetica = "/usr/share/fonts/X11/75dpi/helvR12-ISO8859-1.pcf.gz";
+  REQUIRE_FILE(helvetica, "xfonts-75dpi");
+  const fs::path dir = TempDir("helvetica");
+  const Result refused = Convert(Quote(helvetica) + " " + Quote(dir / "helv.gl2"));
+  EXPECT_EQ(refused.exitCode, 1);
+  for (const char* kept : {"»O«", "»Q«", "»Ö«"}) EXPECT_EQ(refused.output.find(kept), std::string::npos) << refused.output;
+  for (const char* cut : {"»W« (87)", "»@« (64)"}) EXPECT_NE(refused.output.find(cut), std::string::npos) << refused.output;
+  const Result cropped = Convert("--crop " + Quote(helvetica) + " " + Quote(dir / "helv.gl2"));
+  ASSERT_EQ(cropped.exitCode, 0) << cropped.output;
+  // O is 8 columns of ink: all of them in the GL2 glyph (bit 0 the leftmost).
+  const std::string gl2 = ReadFile(dir / "helv.gl2");
+  const int height = static_cast<unsigned char>(gl2[0]);
+  uint8_t all = 0;
+  for (int r = 0; r < height; ++r) all |= uint8_t(gl2[3 + size_t('O') * height + r]);
+  EXPECT_EQ(std::popcount(unsigned(all)), 8);
+}
