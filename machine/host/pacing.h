@@ -18,7 +18,7 @@ inline constexpr std::chrono::milliseconds kPresentInterval = 16ms;
 // nothing has happened for 100 ms (every wake-up costs a handful of system
 // calls). A host that looks for a new picture only at its presents keeps the
 // 16 ms between them as the busy spell, so that a program drawing between
-// polls is never slowed; one that looks before every sleep can take 1 ms.
+// polls is never slowed; one that looks before every sleep needs none.
 inline std::chrono::milliseconds IdleSleep(Clock::duration quiet, Clock::duration busySpell = 16ms) {
   if (quiet < busySpell) return 0ms;
   return quiet < 100ms ? 2ms : 16ms;

@@ -46,8 +46,9 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 using pacing::kPresentInterval;
-// Polls sleep after 1 ms without input or drawing (they look at the picture).
-constexpr auto kBusySpell = 1ms;
+// Polls sleep once this many in a row brought no input and found no new
+// picture (each looks at the picture before it sleeps).
+constexpr int kBusyPolls = 16;
 // Exit code when the person closes the window.
 constexpr int kWindowClosedExitCode = 0;
 
@@ -81,10 +82,11 @@ class WindowHost final : public Host {
     // An idle poll sleeps on the event queue: an event ends the sleep at once.
     // A poll that would sleep looks at the picture first: a program that drew
     // since is busy, and is not slowed.
-    auto sleep = pacing::IdleSleep(now - lastActivity_, kBusySpell);
+    auto sleep = quietPolls_ < kBusyPolls ? 0ms : pacing::IdleSleep(now - lastActivity_, 0ms);
+    ++quietPolls_;
     if (sleep > 0ms && watch_.Changed(GetVga())) {
       pictureChanged_ = true;
-      lastActivity_ = now;
+      Touch();
       sleep = 0ms;
     }
     if (sleep == 0ms) {
@@ -99,7 +101,7 @@ class WindowHost final : public Host {
     }
     if (now - lastCheck_ >= kPresentInterval) {
       lastCheck_ = now;
-      if (PresentIfChanged()) lastActivity_ = now;
+      if (PresentIfChanged()) Touch();
     }
     if (reason == PollReason::MouseStatus) FeedMouse();
   }
@@ -230,7 +232,10 @@ class WindowHost final : public Host {
     }
   }
 
-  void Touch() { lastActivity_ = Clock::now(); }
+  void Touch() {
+    lastActivity_ = Clock::now();
+    quietPolls_ = 0;
+  }
 
   // Where the picture lies in the window, in window coordinates.
   window::Area PictureArea() {
@@ -343,6 +348,7 @@ class WindowHost final : public Host {
   bool pictureChanged_ = false;  // seen by a poll, not yet presented
   bool fullScreen_ = false;
   Clock::time_point lastCheck_, lastActivity_;
+  int quietPolls_ = 0;  // polls in a row without input or a new picture
   int windowX_ = 0, windowY_ = 0;  // the pointer in window pixels
   hostinput::ButtonChanges buttons_;
 };
