@@ -141,8 +141,8 @@ GlyphSet FitToKit(const SourceFont& font, const FitRules& rules, std::vector<std
   for (int code = 0; code < kGlyphs; ++code) {
     if (chosen[code] >= 0) {
       used[chosen[code]] = true;
-    } else {
-      missing.push_back(code);
+    } else if (code != 0 || !font.unicodeMapped) {
+      missing.push_back(code);  // U+0000 is a control character: fonts by code point rarely draw it
     }
   }
   size_t droppedGlyphs = font.unplacedGlyphs;
