@@ -183,9 +183,11 @@ int ChooseCopyTarget(int& shownCode) {
   return target.code;
 }
 
+void DrawFrame() { DrawBox(0, 0, 319, 199, 2, -1); }
+
 void DrawEditingScreen(int fontType, int cellWidth, int height, int width, int spacing, const std::string& font) {
   SetScreen(13);
-  DrawBox(0, 0, 319, 199, 2, -1);
+  DrawFrame();
   // A short or damaged record shows blank glyphs where its data ends.
   const std::string record = DrawableRecord(font);
   for (int code = 0; code < 256; ++code) {
@@ -312,10 +314,13 @@ int ResumeEditFont(int cellWidth, int height) {
 }
 
 // One column left of the title's, so that a question of 26 or 27 characters
-// ends before the frame instead of wrapping onto the glyph cells.
+// does not wrap onto the glyph cells. A 27th character stands in column 40,
+// whose last pixel column is the frame's: the frame is drawn again over it
+// (the BIOS characters leave that pixel column clear).
 bool ConfirmOnEditingScreen(const std::string& utf8Question) {
   const std::string band = QuestionBand();
   PrintAt(kQuestionRow, kQuestionColumn - 1, machine::Cp437(utf8Question), kMessageColour);
+  DrawFrame();
   const bool yes = machine::KeyWait() == "j";
   RestoreQuestionBand(band);
   return yes;

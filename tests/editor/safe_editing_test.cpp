@@ -35,6 +35,17 @@ std::string Inverted(std::string font, size_t header) {
   return font;
 }
 
+// The drop question from text column 14: its closing bracket stands in
+// column 40, beside the frame, which must stay whole on every side.
+bool ShowsDropQuestion(const edtest::Screen& screen) {
+  bool frameWhole = true;
+  for (int x = 0; x < 320; ++x) frameWhole = frameWhole && screen.At(x, 0) == 2 && screen.At(x, 199) == 2;
+  for (int y = 0; y < 200; ++y) frameWhole = frameWhole && screen.At(0, y) == 2 && screen.At(319, y) == 2;
+  edtest::Screen withoutFrame = screen;
+  for (int y = 8 * 19; y < 8 * 20; ++y) withoutFrame.bytes[static_cast<size_t>(320 * y + 319)] = 0;
+  return frameWhole && ShowsText(withoutFrame, 20, 14, kDropQuestion, 12);
+}
+
 bool MenuIn(const fs::path& textFile) {
   const std::vector<std::string> lines = TextLines(textFile);
   return lines.size() > 3 && lines[3].find("Glyphra-Editor v1.3") != std::string::npos;
@@ -205,8 +216,7 @@ TEST(SafeEditing, CancellingChangedGlyphsAsksFirst) {
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     EXPECT_TRUE(MenuIn(dir / "menu.txt"));
     if (c.asked) {
-      // One column left of the title, so that all 27 characters fit before the frame.
-      EXPECT_TRUE(ShowsText(LoadScreen(dir / "q.bin"), 20, 14, kDropQuestion, 12));
+      EXPECT_TRUE(ShowsDropQuestion(LoadScreen(dir / "q.bin")));
     }
     if (c.saved) {
       EXPECT_TRUE(ShowsText(LoadScreen(dir / "t.bin"), 20, 15, kTitle, 10));
@@ -241,7 +251,7 @@ TEST(SafeEditing, ClosingTheWindowAsksWhileTheScreenHoldsChanges) {
     const HeadlessRun run = RunHeadless(RunEditor, c.script, dir);
     EXPECT_EQ(run.exitCode, 0) << run.stderrText;  // ended by the request, or by key 0
     if (c.asked) {
-      EXPECT_TRUE(ShowsText(LoadScreen(dir / "q.bin"), 20, 14, kDropQuestion, 12));
+      EXPECT_TRUE(ShowsDropQuestion(LoadScreen(dir / "q.bin")));
     }
     EXPECT_EQ(edtest::ReadDosFile(dir, "OUT.GL1"), c.saved ? Inverted(InkedFont(), 3) : "");
     EXPECT_EQ(ReadBytes(dir / "A.GL1"), InkedFont());
