@@ -38,7 +38,7 @@ void ActionCompare() {
   firstFont = DrawableRecord(firstFont);
   secondFont = DrawableRecord(secondFont);
 
-  SetScreen(13);
+  SetScreen(kScreen320x200);
   ClearScreen(kPaperColour);
   for (int code = 0; code < 256; ++code) {
     const int x = 9 * (code % kGlyphsPerRow) + 3, y = 25 * (code / kGlyphsPerRow) + 1;

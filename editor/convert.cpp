@@ -112,7 +112,7 @@ void ActionConvert() {
 
   machine::PrintLine();
   machine::PrintLine(Cp437("Konvertierung läuft..."));
-  SetScreen(13);
+  SetScreen(kScreen320x200);
   const bool variableTarget = IsVariableFontName(state.fileName);
   const std::string glyphs = CaptureGlyphs(variableSource, variableTarget, newHeight, newWidth);
   std::string output;

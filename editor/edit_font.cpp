@@ -19,6 +19,7 @@
 #include "machine/close_request.h"
 #include "machine/cp437.h"
 #include "machine/input.h"
+#include "machine/keys.h"
 #include "machine/video.h"
 
 namespace ed {
@@ -41,8 +42,7 @@ constexpr int kQuestionRow = 20, kQuestionColumn = 15;
 constexpr int kQuestionRoom = 25;
 
 constexpr char kEsc = 27, kEnter = 13, kBackspace = 8;
-constexpr char kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF10 = 68, kDel = 83;
-constexpr char kShiftF6 = 89;
+using namespace machine::scan;
 
 // How long a message over the title stays, in seconds of the clock.
 constexpr float kMessageSeconds = 1.0f;
@@ -186,7 +186,7 @@ int ChooseCopyTarget(int& shownCode) {
 void DrawFrame() { DrawBox(0, 0, 319, 199, 2, -1); }
 
 void DrawEditingScreen(int fontType, int cellWidth, int height, int width, int spacing, const std::string& font) {
-  SetScreen(13);
+  SetScreen(kScreen320x200);
   DrawFrame();
   // A short or damaged record shows blank glyphs where its data ends.
   const std::string record = DrawableRecord(font);
@@ -209,8 +209,6 @@ void DrawEditingScreen(int fontType, int cellWidth, int height, int width, int s
   draw(VMenuButton, screen::kCancelButton);
   PrintAt(24, 29, machine::Cp437("F10 Abbruch"), kSetColour);
 }
-
-bool IsExtended(const std::string& key, char scan) { return key == std::string{'\0', scan}; }
 
 void ShowEditingKeys() {
   ShowKeyHelp("Tasten der Schriftseite", {
@@ -265,29 +263,29 @@ int RunEditingScreen(int cellWidth, int height) {
       continue;
     }
     const std::string& key = p.key;
-    if (IsExtended(key, kF2)) break;
-    if (key == std::string(1, kEsc) || IsExtended(key, kF10)) {
+    if (machine::IsExtendedKey(key, kF2)) break;
+    if (key == std::string(1, kEsc) || machine::IsExtendedKey(key, kF10)) {
       if (MayDropChanges(cellWidth, height)) return 0;
-    } else if (IsExtended(key, kDel)) {
+    } else if (machine::IsExtendedKey(key, kDel)) {
       recorded(kNameClear, {p.code}, [&] { ClearGlyph(p.code, cellWidth, height); });
-    } else if (IsExtended(key, kF3)) {
+    } else if (machine::IsExtendedKey(key, kF3)) {
       recorded(kNameMirror, AllCodes(), [&] { MirrorFont(cellWidth, height); });
-    } else if (IsExtended(key, kF4)) {
+    } else if (machine::IsExtendedKey(key, kF4)) {
       recorded(kNameInvert, AllCodes(), [&] { InvertGlyphs(cellWidth, height); });
-    } else if (IsExtended(key, kF5)) {
+    } else if (machine::IsExtendedKey(key, kF5)) {
       const int target = ChooseCopyTarget(session.shownCode);
       if (target >= 0) recorded(kNameCopy, {target}, [&] { CopyGlyph(p.code, target, height); });
-    } else if (IsExtended(key, kF6)) {
+    } else if (machine::IsExtendedKey(key, kF6)) {
       const std::string name = history.Undo();
       if (!name.empty()) session.message.Show("Rückgängig: " + name);
-    } else if (IsExtended(key, kShiftF6)) {
+    } else if (machine::IsExtendedKey(key, kShiftF6)) {
       const std::string name = history.Redo();
       if (!name.empty()) session.message.Show("Wiederholen: " + name);
-    } else if (IsExtended(key, kF1)) {
+    } else if (machine::IsExtendedKey(key, kF1)) {
       ShowEditingKeys();
-    } else if (IsExtended(key, kF7)) {
+    } else if (machine::IsExtendedKey(key, kF7)) {
       TakeGlyph(p.code, height);
-    } else if (IsExtended(key, kF8)) {
+    } else if (machine::IsExtendedKey(key, kF8)) {
       if (!state.glyphClipboard.empty()) recorded(kNamePaste, {p.code}, [&] { PasteGlyph(p.code, cellWidth, height); });
     } else if (key.size() == 1 && key[0] != '\0') {
       editGlyph(static_cast<unsigned char>(key[0]));

@@ -15,6 +15,7 @@
 #include "lib/screen.h"
 #include "machine/close_request.h"
 #include "machine/input.h"
+#include "machine/keys.h"
 #include "machine/video.h"
 
 namespace ed {
@@ -31,8 +32,7 @@ constexpr int kScreenBytes = 64000;
 constexpr int kHalfScreen = 32000;
 
 constexpr char kEsc = 27, kEnter = 13;
-constexpr char kF1 = 59, kF2 = 60, kF10 = 68, kDel = 83;
-constexpr char kUp = 72, kLeft = 75, kRight = 77, kDown = 80;
+using namespace machine::scan;
 
 // Square (c, r) of the grid and its pixel in the preview.
 int SquareX(int c) { return 106 + 9 * c; }
@@ -53,8 +53,6 @@ int ScreenPixel(int x, int y) {
   int offset = 320 * y + x;
   return (x >= 0 && x < 320 && offset >= 0 && offset < kScreenBytes) ? machine::SegmentA000()[offset] : 0;
 }
-
-bool IsExtended(const std::string& key, char scan) { return key == std::string{'\0', scan}; }
 
 // Moves the glyph in the grid by one pixel (dx, dy: -1, 0 or 1); what is
 // pushed past the cell's edge is dropped, what comes in is clear.
@@ -134,25 +132,25 @@ void EditGlyph(int& code, int cellWidth, int height) {
     }
 
     if (!key.empty()) {
-      if (key == std::string(1, kEsc) || IsExtended(key, kF10)) break;
-      if (key == std::string(1, kEnter) || IsExtended(key, kF2)) {
+      if (key == std::string(1, kEsc) || machine::IsExtendedKey(key, kF10)) break;
+      if (key == std::string(1, kEnter) || machine::IsExtendedKey(key, kF2)) {
         keep = true;
         break;
       }
-      if (IsExtended(key, kDel)) {
+      if (machine::IsExtendedKey(key, kDel)) {
         for (int r = 0; r < height; ++r) {
           for (int c = 0; c < cellWidth; ++c) FillBox(SquareX(c), SquareY(r), SquareX(c) + 7, SquareY(r) + 7, kClearColour);
         }
         FillBox(208, 17, 215, height + 16, kClearColour);
-      } else if (IsExtended(key, kUp)) {
+      } else if (machine::IsExtendedKey(key, kUp)) {
         ShiftGrid(0, -1, cellWidth, height);
-      } else if (IsExtended(key, kDown)) {
+      } else if (machine::IsExtendedKey(key, kDown)) {
         ShiftGrid(0, 1, cellWidth, height);
-      } else if (IsExtended(key, kLeft)) {
+      } else if (machine::IsExtendedKey(key, kLeft)) {
         ShiftGrid(-1, 0, cellWidth, height);
-      } else if (IsExtended(key, kRight)) {
+      } else if (machine::IsExtendedKey(key, kRight)) {
         ShiftGrid(1, 0, cellWidth, height);
-      } else if (IsExtended(key, kF1)) {
+      } else if (machine::IsExtendedKey(key, kF1)) {
         ShowGlyphKeys();
       }
       continue;

@@ -12,6 +12,7 @@
 #include "machine/cp437.h"
 #include "machine/dosfs.h"
 #include "machine/input.h"
+#include "machine/keys.h"
 
 namespace ed {
 
@@ -24,7 +25,7 @@ constexpr int kMaxEntries = 99;
 constexpr int kListLines = 17;
 constexpr int kPageStep = 16;
 
-constexpr char kUp = 72, kDown = 80, kHome = 71, kEnd = 79, kPgUp = 73, kPgDn = 81;
+using namespace machine::scan;
 constexpr char kEsc = 27, kEnter = 13;
 
 struct Entry {

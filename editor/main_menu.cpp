@@ -4,20 +4,22 @@
 
 #include "editor/editor.h"
 #include "lib/editor/editor_lib.h"
+#include "lib/screen.h"
 #include "lib/mouse.h"
 #include "machine/console.h"
 #include "machine/cp437.h"
 #include "machine/input.h"
+#include "machine/keys.h"
 
 namespace {
 
-constexpr char kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF10 = 68;
+using namespace machine::scan;
 constexpr char kEsc = 27;
 
 void DrawMenu() {
   using machine::Cp437;
   using machine::PrintLine;
-  ed::SetScreen(0);
+  ed::SetScreen(kScreenText);
   ed::DrawTextFrame(14);
   PrintLine(std::string(74, '\xCD'));  // ═
   PrintLine(Cp437("Glyphra-Editor v1.3"));
@@ -38,8 +40,8 @@ void DrawMenu() {
 }
 
 // Whether `key` is the digit or the function key of one menu entry.
-bool Is(const std::string& key, char digit, char functionScan) {
-  return key == std::string(1, digit) || key == std::string{'\0', functionScan};
+bool Is(const std::string& key, char digit, int functionScan) {
+  return key == std::string(1, digit) || machine::IsExtendedKey(key, functionScan);
 }
 
 }  // namespace

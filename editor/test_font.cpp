@@ -21,7 +21,7 @@ void ActionTest() {
   state.fontName = PickFont(allFontsPattern);
   if (state.fontName.empty() || !LoadChosenFont(state.fontName, state.fontRecord)) return;
   const std::string drawn = DrawableRecord(state.fontRecord);  // a font of 1 or 2 rows too
-  SetScreen(13);
+  SetScreen(kScreen320x200);
   ClearScreen(0);
   PrintAt(9, 8, "Bitte einen Text eingeben:", kLabelColour);
   PrintAt(17, 15, state.fontName, kLabelColour);

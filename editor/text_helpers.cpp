@@ -68,7 +68,7 @@ int AskNumber(const std::string& prompt, int low, int high, int fallback) {
 }
 
 void ShowFailure(const std::string& cp437Line) {
-  if ((machine::GetVideoMode() & 0xFF) == 0x13) {
+  if ((machine::GetVideoMode() & 0xFF) == machine::kMode320x200x256) {
     // On the graphics screen: centred on the middle row of the BIOS grid.
     int column = 1 + (40 - static_cast<int>(cp437Line.size())) / 2;
     PrintAt(13, column < 1 ? 1 : column, cp437Line, kFailureColour);

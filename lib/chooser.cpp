@@ -10,6 +10,7 @@
 #include "lib/text.h"
 #include "lib/widgets.h"
 #include "machine/dosfs.h"
+#include "machine/keys.h"
 
 std::string fontDir;
 std::string standardFont;
@@ -111,11 +112,11 @@ std::string ChooseFile(int& x, int& y, std::string& mask, const std::string& tit
     if (!key.empty()) {  // a key wins over a click that came with it
       if (key == "\x1b") return "";
       if (key == "\r") return names[sel];
-      if (key == std::string("\0\x50", 2)) {  // Down
+      if (machine::IsExtendedKey(key, machine::scan::kDown)) {
         if (sel < last) ++sel;
         if (sel > top + 7) top += 7;
         if (scrolls && top > last - 7) top = last - 7;
-      } else if (key == std::string("\0\x48", 2)) {  // Up
+      } else if (machine::IsExtendedKey(key, machine::scan::kUp)) {
         if (sel > 0) --sel;
         if (sel < top) top -= 7;
         if (top < 0) top = 0;

@@ -57,21 +57,22 @@ int MouseStatus() {
   int mode = machine::GetVideoMode() & 0xFF;
   int buttons = 0, cx = 0, dx = 0;
   ReadMouseDriver(buttons, cx, dx);
+  // BIOS mode numbers, as function 0Fh gives them.
   switch (mode) {
-    case 0:
-    case 1:  // 40-column text: row, column
+    case 0x00:
+    case machine::kMode40x25Text:  // 40-column text: row, column
       mouseX = FloorDiv(dx, 8) + 1;
       mouseY = FloorDiv(cx, 16) + 1;
       break;
-    case 2:
-    case 3:  // 80-column text: row, column
+    case 0x02:
+    case machine::kMode80x25Text:  // 80-column text: row, column
       mouseX = FloorDiv(dx, 8) + 1;
       mouseY = FloorDiv(cx, 8) + 1;
       break;
-    case 4:
-    case 9:
-    case 13:
-    case 19:  // 320-pixel-wide graphics: the driver counts two per pixel
+    case 0x04:
+    case 0x09:
+    case 0x0D:
+    case machine::kMode320x200x256:  // 320-pixel-wide graphics: the driver counts two per pixel
       mouseX = FloorDiv(cx, 2);
       mouseY = dx;
       break;

@@ -32,12 +32,12 @@ bool NormaliseBox(int& x1, int& y1, int& x2, int& y2) {
 }  // namespace
 
 void SetScreen(int mode) {
-  if (mode == 0) {
-    machine::SetVideoMode(0x03);
+  if (mode == kScreenText) {
+    machine::SetVideoMode(machine::kMode80x25Text);
     machine::ResetWindow();
     machine::Cls();
-  } else if (mode == 13) {
-    machine::SetVideoMode(0x13);
+  } else if (mode == kScreen320x200) {
+    machine::SetVideoMode(machine::kMode320x200x256);
   } else {
     machine::SetVideoMode(mode);
   }

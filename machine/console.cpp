@@ -20,7 +20,7 @@ struct ConsoleState {
 
 ConsoleState con;
 
-bool TextMode() { return GetVga().mode <= 3; }
+bool TextMode() { return IsTextMode(GetVga().mode); }
 int GridCols() { return GetVga().textCols; }
 int GridRows() { return GetVga().textRows; }
 uint8_t Attr() { return uint8_t((con.bg << 4) | con.fg); }
@@ -216,9 +216,9 @@ void ResetWindow() {
 
 void SetWidth(int columns) {
   if (columns == 40)
-    SetVideoMode(0x01);
+    SetVideoMode(kMode40x25Text);
   else if (columns == 80)
-    SetVideoMode(0x03);
+    SetVideoMode(kMode80x25Text);
 }
 
 std::string LineInput(std::string_view prompt) {
@@ -263,11 +263,11 @@ void ListFiles(std::string_view pattern) {
 
 void GraphicsSetPixel(int x, int y, int colour) {
   Vga& v = GetVga();
-  if (v.mode == 0x13) {
+  if (v.mode == kMode320x200x256) {
     if (x >= 0 && x < 320 && y >= 0 && y < 200) v.planes[0][size_t(320 * y + x)] = uint8_t(colour);
     return;
   }
-  if (v.mode != 0x12 || x < 0 || x >= 640 || y < 0 || y >= 480) return;
+  if (v.mode != kMode640x480x16 || x < 0 || x >= 640 || y < 0 || y >= 480) return;
   size_t offset = size_t(80 * y + x / 8);
   uint8_t mask = uint8_t(0x80 >> (x % 8));
   for (int p = 0; p < 4; ++p) {
@@ -280,8 +280,8 @@ void GraphicsSetPixel(int x, int y, int colour) {
 
 void GraphicsFillRect(int x1, int y1, int x2, int y2, int colour) {
   Vga& v = GetVga();
-  if (v.mode != 0x12 && v.mode != 0x13) return;
-  int width = v.mode == 0x13 ? 320 : 640, height = v.mode == 0x13 ? 200 : 480;
+  if (v.mode != kMode640x480x16 && v.mode != kMode320x200x256) return;
+  int width = v.mode == kMode320x200x256 ? 320 : 640, height = v.mode == kMode320x200x256 ? 200 : 480;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   x1 = std::max(x1, 0);
@@ -290,7 +290,7 @@ void GraphicsFillRect(int x1, int y1, int x2, int y2, int colour) {
   y2 = std::min(y2, height - 1);
   if (x1 > x2 || y1 > y2) return;
   for (int y = y1; y <= y2; ++y) {
-    if (v.mode == 0x13) {
+    if (v.mode == kMode320x200x256) {
       std::fill_n(v.planes[0].begin() + 320 * y + x1, x2 - x1 + 1, uint8_t(colour));
       continue;
     }

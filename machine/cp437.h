@@ -23,6 +23,9 @@ std::string Utf8(std::string_view cp437);
 // One UTF-8 sequence at text[i], i moved past it; -1 for a malformed one
 // (i then moves past one byte).
 long DecodeUtf8(std::string_view text, size_t& i);
+// The length of the UTF-8 sequence that `lead` starts, by the lead byte
+// alone: 1 for ASCII and for a byte that starts none.
+size_t Utf8SequenceLength(unsigned char lead);
 void AppendUtf8(std::string& out, char32_t codePoint);
 
 }  // namespace machine

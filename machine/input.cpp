@@ -38,9 +38,9 @@ void ResetInput(bool mouseInstalled) {
 void MouseVirtualRange(int& maxX, int& maxY) {
   const Vga& v = GetVga();
   maxX = 639;
-  if (v.mode == 0x12)
+  if (v.mode == kMode640x480x16)
     maxY = 479;
-  else if (v.mode <= 3)
+  else if (IsTextMode(v.mode))
     maxY = 8 * v.textRows - 1;
   else
     maxY = 199;

@@ -32,7 +32,7 @@ void ResetPc(const PcConfig& config) {
   internal::ResetDirectorySearch();
   SetCommandLine(config.commandLine);
   SetCurrentDirectory(config.currentDirectory);
-  SetVideoMode(0x03);
+  SetVideoMode(kMode80x25Text);
   internal::ResetConsole();
 }
 

@@ -93,9 +93,9 @@ void Render12h(const Vga& v, Frame& out, int first, int last) {
 
 void FrameSize(int& width, int& height) {
   const Vga& v = GetVga();
-  if (v.mode == 0x13) {
+  if (v.mode == kMode320x200x256) {
     width = 320, height = 200;
-  } else if (v.mode == 0x12) {
+  } else if (v.mode == kMode640x480x16) {
     width = 640, height = 480;
   } else {
     width = 8 * v.textCols, height = v.charHeight * v.textRows;
@@ -115,9 +115,9 @@ void RenderFrameRows(Frame& out, int first, int last) {
     first = 0;
     last = h - 1;
   }
-  if (v.mode == 0x13)
+  if (v.mode == kMode320x200x256)
     Render13h(v, out, first, last);
-  else if (v.mode == 0x12)
+  else if (v.mode == kMode640x480x16)
     Render12h(v, out, first, last);
   else
     RenderText(v, out, first, last);

@@ -69,12 +69,10 @@ Vga& State() {
   return vga;
 }
 
-bool IsTextMode(int mode) { return mode >= 0 && mode <= 3; }
-
 // Text cells the BIOS writes: the grid of the text modes, or of 8x8 glyphs in graphics modes.
 void GraphicsGrid(int mode, int& cols, int& rows) {
-  cols = mode == 0x13 ? 40 : 80;
-  rows = mode == 0x13 ? 25 : 60;
+  cols = mode == kMode320x200x256 ? 40 : 80;
+  rows = mode == kMode320x200x256 ? 25 : 60;
 }
 
 void ScrollTextUp(Vga& v) {
@@ -83,6 +81,8 @@ void ScrollTextUp(Vga& v) {
 }
 
 }  // namespace
+
+bool IsTextMode(int mode) { return mode >= 0 && mode <= 3; }
 
 Vga& GetVga() { return State(); }
 
@@ -93,7 +93,7 @@ const std::array<std::array<uint8_t, 3>, 256>& DefaultDac() {
 
 const std::array<std::array<uint8_t, 3>, 256>& DefaultDacForMode(int mode) {
   static const auto ega = MakeEgaDac();
-  return mode == 0x13 ? DefaultDac() : ega;
+  return mode == kMode320x200x256 ? DefaultDac() : ega;
 }
 
 const uint8_t* RomFont8x8() { return rom::kROM8X8; }
@@ -101,7 +101,7 @@ const uint8_t* RomFont8x16() { return rom::kROM8X16; }
 
 void SetVideoMode(int mode) {
   bool text = IsTextMode(mode);
-  if (!text && mode != 0x12 && mode != 0x13) return;
+  if (!text && mode != kMode640x480x16 && mode != kMode320x200x256) return;
   Vga& v = State();
   v.mode = mode;
   for (auto& plane : v.planes) plane.fill(0);
@@ -184,9 +184,9 @@ void DrawGraphicsGlyph(int x, int y, uint8_t code, const uint8_t* font, int heig
       bool set = glyph[r] & (0x80 >> k);
       if (!set && background < 0) continue;
       int value = set ? colour : background;
-      if (v.mode == 0x13) {
+      if (v.mode == kMode320x200x256) {
         if (px >= 0 && px < 320 && py >= 0 && py < 200) v.planes[0][size_t(320 * py + px)] = uint8_t(value);
-      } else if (v.mode == 0x12) {
+      } else if (v.mode == kMode640x480x16) {
         if (px < 0 || px >= 640 || py < 0 || py >= 480) continue;
         size_t offset = size_t(80 * py + px / 8);
         uint8_t mask = uint8_t(0x80 >> (px % 8));
@@ -204,8 +204,8 @@ void DrawGraphicsGlyph(int x, int y, uint8_t code, const uint8_t* font, int heig
 void ScrollGraphics(int top, int bottom, int rows) {
   Vga& v = State();
   if (rows <= 0 || top >= bottom) return;
-  int bytesPerRow = v.mode == 0x13 ? 320 : 80;
-  int planes = v.mode == 0x13 ? 1 : 4;
+  int bytesPerRow = v.mode == kMode320x200x256 ? 320 : 80;
+  int planes = v.mode == kMode320x200x256 ? 1 : 4;
   for (int p = 0; p < planes; ++p) {
     uint8_t* base = v.planes[p].data();
     int keep = std::max(0, bottom - top - rows);
@@ -221,14 +221,14 @@ void BiosWriteString(int row, int col, uint8_t attr, std::string_view text) {
   Vga& v = State();
   if (row < 0 || row >= v.textRows || col < 0 || col >= v.textCols) return;
   bool textMode = IsTextMode(v.mode);
-  int colour = v.mode == 0x12 ? (attr & 15) : attr;
+  int colour = v.mode == kMode640x480x16 ? (attr & 15) : attr;
   auto newLine = [&] {
     if (++row < v.textRows) return;
     row = v.textRows - 1;
     if (textMode)
       ScrollTextUp(v);
     else
-      internal::ScrollGraphics(0, v.mode == 0x13 ? 200 : 480, 8);
+      internal::ScrollGraphics(0, v.mode == kMode320x200x256 ? 200 : 480, 8);
   };
   for (char ch : text) {
     auto c = static_cast<uint8_t>(ch);

@@ -9,13 +9,21 @@
 
 namespace machine {
 
+// The video modes the PC knows, by their BIOS numbers.
+inline constexpr int kMode40x25Text = 0x01;    // 0x00 too, the same without colour burst
+inline constexpr int kMode80x25Text = 0x03;    // 0x02 too, likewise
+inline constexpr int kMode640x480x16 = 0x12;   // four planes
+inline constexpr int kMode320x200x256 = 0x13;  // one byte a pixel
+// The text modes: 0x00 to 0x03.
+bool IsTextMode(int mode);
+
 struct TextCell {
   uint8_t ch = ' ';
   uint8_t attr = 0x07;  // low nibble foreground, bits 4..6 background
 };
 
 struct Vga {
-  int mode = 0x03;
+  int mode = kMode80x25Text;
   // Segment A000h. Mode 13h uses planes[0] as its linear 64 KiB; mode 12h
   // uses all four planes, pixel (x, y) is bit 7 - x % 8 of byte 80 y + x / 8.
   std::array<std::array<uint8_t, 65536>, 4> planes{};
@@ -36,8 +44,8 @@ struct Vga {
 
 Vga& GetVga();
 
-// BIOS 00h. 0x00/0x01: 40x25 text; 0x02/0x03: 80x25 text; 0x12; 0x13. Any
-// other number is ignored. Clears memory, loads the default DAC, attribute
+// BIOS 00h: one of the modes above (or 0x00, 0x02). Any other number is
+// ignored. Clears memory, loads the default DAC, attribute
 // palette and ROM 8x16 font (8x8 for the graphics modes' BIOS text).
 void SetVideoMode(int mode);
 // BIOS 0Fh: the current mode number.

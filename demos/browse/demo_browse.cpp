@@ -82,7 +82,7 @@ int RunDemoBrowse() {
   const std::string sample =
       machine::Cp437("Dies ist nur ein Test: AaBbCcXxYyZz 123 !$%&/()=*+#-?");
 
-  machine::SetVideoMode(0x12);
+  machine::SetVideoMode(machine::kMode640x480x16);
   machine::GraphicsFillRect(0, 0, 639, 479, 15);
   int y = 10;
 
@@ -108,6 +108,6 @@ int RunDemoBrowse() {
   }
 
   machine::KeyWait();
-  machine::SetVideoMode(0x03);
+  machine::SetVideoMode(machine::kMode80x25Text);
   return 0;
 }

@@ -21,14 +21,14 @@ int RunDemoChooser() {
   darkColor = 161;
   textColor = 185;
   frameColor = 185;
-  SetScreen(13);
+  SetScreen(kScreen320x200);
   ClearScreen(26);
   LoadStandardFont();
 
   // -1, -1 is outside the accepted range: the chooser centres itself.
   std::string chosen = ChooseFile(-1, -1, "", machine::Cp437("Datei wählen"), standardFont);
 
-  SetScreen(0);
+  SetScreen(kScreenText);
   machine::PrintLine(machine::Cp437("Gewählte Datei: ") + chosen);
   return 0;
 }

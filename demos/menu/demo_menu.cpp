@@ -9,7 +9,7 @@
 
 int RunDemoMenu() {
   SetDefaultWidgetColors();
-  SetScreen(13);
+  SetScreen(kScreen320x200);
   ClearScreen(3);
   LoadStandardFont();
 
@@ -25,6 +25,6 @@ int RunDemoMenu() {
   VMenuWindow(165, 10, 310, 190, 3, "VMenuWindow", standardFont);
 
   machine::KeyWait();
-  SetScreen(0);
+  SetScreen(kScreenText);
   return 0;
 }

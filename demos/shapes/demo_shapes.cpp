@@ -7,7 +7,7 @@
 #include "machine/input.h"
 
 int RunDemoShapes() {
-  SetScreen(13);
+  SetScreen(kScreen320x200);
   ClearScreen(189);
   FillBox(10, 10, 60, 190, 175);
   DrawBox(70, 100, 130, 190, 30, 65);
@@ -19,6 +19,6 @@ int RunDemoShapes() {
   DrawLine(310, 190, 160, 100, 64, 4);
 
   machine::KeyWait();
-  SetScreen(0);
+  SetScreen(kScreenText);
   return 0;
 }

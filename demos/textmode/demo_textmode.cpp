@@ -24,7 +24,7 @@ void PrintSpecialRow(const std::string& firstGroup, const std::string& secondGro
 int RunDemoTextmode() {
   using machine::Cp437;
 
-  machine::SetVideoMode(0x03);
+  machine::SetVideoMode(machine::kMode80x25Text);
   machine::Cls();
   machine::Locate(2, 1);
   machine::ShowCursor(false);

@@ -15,6 +15,7 @@
 #include "machine/console.h"
 #include "machine/dosfs.h"
 #include "machine/input.h"
+#include "machine/keys.h"
 #include "machine/video.h"
 
 namespace {
@@ -28,7 +29,8 @@ using Rgb = std::array<int, 3>;
 constexpr Rgb kBackground = {0, 0, 31};
 constexpr Rgb kText = {63, 63, 63};
 
-enum Key : int { kEsc = 27, kHome = 71, kUp = 72, kPgUp = 73, kEnd = 79, kDown = 80, kPgDn = 81 };
+constexpr int kEsc = 27;
+using namespace machine::scan;
 
 // The viewer's state: the font, the file's lines (index 0 is line 1), which
 // file line tops the screen, which one the screen shows, and which plane
@@ -204,7 +206,7 @@ int RunDemoViewer() {
   if (!LoadViewerFont() || !LoadViewerText()) return 1;
   maxTop = std::max(1, text->LineCount() - lastRow);
 
-  machine::SetVideoMode(0x12);
+  machine::SetVideoMode(machine::kMode640x480x16);
   machine::GraphicsFillRect(0, 0, 639, 479, 4);
   // Pixel value 6 shows DAC register 6 (20 by default); 4, 5 and 7 already match.
   machine::SetAttributePalette(6, 6);
@@ -222,7 +224,7 @@ int RunDemoViewer() {
     if (!HandleKey(machine::KeyWait())) break;
   }
 
-  machine::SetVideoMode(0x03);
+  machine::SetVideoMode(machine::kMode80x25Text);
   machine::Color(7, 0);
   machine::Cls();
   return 0;

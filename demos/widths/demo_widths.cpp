@@ -27,7 +27,7 @@ std::string FindFontDirectory() {
 
 int RunDemoWidths() {
   using machine::Cp437;
-  SetScreen(13);
+  SetScreen(kScreen320x200);
   ClearScreen(106);
   DrawBox(3, 3, 316, 97, 15, -1);
   DrawBox(3, 101, 316, 196, 15, -1);
@@ -48,6 +48,6 @@ int RunDemoWidths() {
   DrawTextProp(20, 174, 74, symbols, font);
 
   machine::KeyWait();
-  SetScreen(0);
+  SetScreen(kScreenText);
   return 0;
 }

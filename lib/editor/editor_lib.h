@@ -6,7 +6,7 @@
 
 namespace ed {
 
-void SetScreen(int mode);          // 13: graphics; every other value: 80x25 text
+void SetScreen(int mode);          // kScreen320x200: graphics; every other value: 80x25 text
 // Never appends an extension, never deletes or creates a file; a missing or
 // empty file gives the record (0, 8, 1).
 std::string LoadFont(const std::string& fileName);

@@ -5,21 +5,9 @@
 #include <cstdlib>
 
 #include "machine/cp437.h"
+#include "machine/keys.h"
 
 namespace machine::hostinput {
-namespace {
-
-std::string Extended(int scanCode) { return std::string(1, '\0') + char(scanCode); }
-
-// Length of the UTF-8 sequence that starts with `lead` (1 for a stray byte).
-size_t SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
-}  // namespace
 
 Area Letterbox(int width, int height) {
   width = std::max(width, 0);
@@ -71,37 +59,37 @@ std::string NamedKeyString(NamedKey key, Modifiers mod) {
     case NamedKey::Enter: return "\r";
     case NamedKey::Escape: return "\x1b";
     case NamedKey::Backspace: return "\b";
-    case NamedKey::Tab: return mod.shift ? Extended(15) : "\t";
+    case NamedKey::Tab: return mod.shift ? ExtendedKey(scan::kShiftTab) : "\t";
     // With Shift the PC's keyboard gives F1-F10 the scan codes 84-93, F11 and F12 135 and 136.
     case NamedKey::F1: case NamedKey::F2: case NamedKey::F3: case NamedKey::F4: case NamedKey::F5:
     case NamedKey::F6: case NamedKey::F7: case NamedKey::F8: case NamedKey::F9: case NamedKey::F10:
-      return Extended((mod.shift ? 84 : 59) + (int(key) - int(NamedKey::F1)));
-    case NamedKey::F11: return Extended(mod.shift ? 135 : 133);
-    case NamedKey::F12: return Extended(mod.shift ? 136 : 134);
-    case NamedKey::Home: return Extended(71);
-    case NamedKey::Up: return Extended(72);
-    case NamedKey::PageUp: return Extended(73);
-    case NamedKey::Left: return Extended(75);
-    case NamedKey::Right: return Extended(77);
-    case NamedKey::End: return Extended(79);
-    case NamedKey::Down: return Extended(80);
-    case NamedKey::PageDown: return Extended(81);
-    case NamedKey::Insert: return Extended(82);
-    case NamedKey::Delete: return Extended(83);
+      return ExtendedKey((mod.shift ? scan::kShiftF1 : scan::kF1) + (int(key) - int(NamedKey::F1)));
+    case NamedKey::F11: return ExtendedKey(mod.shift ? scan::kShiftF11 : scan::kF11);
+    case NamedKey::F12: return ExtendedKey(mod.shift ? scan::kShiftF12 : scan::kF12);
+    case NamedKey::Home: return ExtendedKey(scan::kHome);
+    case NamedKey::Up: return ExtendedKey(scan::kUp);
+    case NamedKey::PageUp: return ExtendedKey(scan::kPgUp);
+    case NamedKey::Left: return ExtendedKey(scan::kLeft);
+    case NamedKey::Right: return ExtendedKey(scan::kRight);
+    case NamedKey::End: return ExtendedKey(scan::kEnd);
+    case NamedKey::Down: return ExtendedKey(scan::kDown);
+    case NamedKey::PageDown: return ExtendedKey(scan::kPgDn);
+    case NamedKey::Insert: return ExtendedKey(scan::kIns);
+    case NamedKey::Delete: return ExtendedKey(scan::kDel);
     default: break;
   }
   if (mod.numLock) return {};  // the keypad's digits come as text
   switch (key) {
-    case NamedKey::Keypad7: return Extended(71);
-    case NamedKey::Keypad8: return Extended(72);
-    case NamedKey::Keypad9: return Extended(73);
-    case NamedKey::Keypad4: return Extended(75);
-    case NamedKey::Keypad6: return Extended(77);
-    case NamedKey::Keypad1: return Extended(79);
-    case NamedKey::Keypad2: return Extended(80);
-    case NamedKey::Keypad3: return Extended(81);
-    case NamedKey::Keypad0: return Extended(82);
-    case NamedKey::KeypadPeriod: return Extended(83);
+    case NamedKey::Keypad7: return ExtendedKey(scan::kHome);
+    case NamedKey::Keypad8: return ExtendedKey(scan::kUp);
+    case NamedKey::Keypad9: return ExtendedKey(scan::kPgUp);
+    case NamedKey::Keypad4: return ExtendedKey(scan::kLeft);
+    case NamedKey::Keypad6: return ExtendedKey(scan::kRight);
+    case NamedKey::Keypad1: return ExtendedKey(scan::kEnd);
+    case NamedKey::Keypad2: return ExtendedKey(scan::kDown);
+    case NamedKey::Keypad3: return ExtendedKey(scan::kPgDn);
+    case NamedKey::Keypad0: return ExtendedKey(scan::kIns);
+    case NamedKey::KeypadPeriod: return ExtendedKey(scan::kDel);
     default: return {};
   }
 }
@@ -119,13 +107,13 @@ std::vector<std::string> WheelToKeys::Turn(float notches) {
   remainder_ = std::clamp(remainder_ + notches, float(-kMostKeys), float(kMostKeys));
   const int whole = int(remainder_);  // towards zero: a fraction waits for more
   remainder_ -= float(whole);
-  return std::vector<std::string>(size_t(std::abs(whole)), Extended(whole > 0 ? 72 : 80));
+  return std::vector<std::string>(size_t(std::abs(whole)), ExtendedKey(whole > 0 ? scan::kUp : scan::kDown));
 }
 
 std::vector<std::string> TextToKeyStrings(std::string_view utf8) {
   std::vector<std::string> keys;
   for (size_t i = 0; i < utf8.size();) {
-    size_t n = std::min(SequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+    size_t n = std::min(Utf8SequenceLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
     std::string_view one = utf8.substr(i, n);
     i += n;
     std::string code = Cp437(one);

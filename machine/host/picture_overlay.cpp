@@ -56,7 +56,7 @@ void DrawPointer(Frame& frame, int x, int y) {
 }
 
 void DrawTextCursor(Frame& frame, const Vga& vga) {
-  if (vga.mode > 3 || !vga.cursorVisible) return;
+  if (!IsTextMode(vga.mode) || !vga.cursorVisible) return;
   if (vga.cursorRow < 0 || vga.cursorRow >= vga.textRows || vga.cursorCol < 0 ||
       vga.cursorCol >= vga.textCols)
     return;

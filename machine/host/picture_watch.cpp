@@ -15,9 +15,9 @@ bool PictureWatch::Changed(const Vga& v) {
   Take(header, sizeof header);
   Take(v.dac.data(), sizeof v.dac);
   Take(v.attribute.data(), sizeof v.attribute);
-  if (v.mode == 0x13) {
+  if (v.mode == kMode320x200x256) {
     Take(v.planes[0].data(), 320 * 200, 320);
-  } else if (v.mode == 0x12) {
+  } else if (v.mode == kMode640x480x16) {
     for (const auto& plane : v.planes) Take(plane.data(), 80 * 480, 80);
   } else {
     Take(v.cells.data(), v.cells.size() * sizeof(TextCell), size_t(v.textCols) * sizeof(TextCell), v.charHeight);

@@ -7,7 +7,7 @@ namespace machine {
 
 std::vector<std::string> TextScreenLines(const Vga& vga) {
   std::vector<std::string> lines;
-  if (vga.mode > 3) return lines;
+  if (!IsTextMode(vga.mode)) return lines;
   for (int row = 0; row < vga.textRows; ++row) {
     std::string codes;
     for (int col = 0; col < vga.textCols; ++col) {

@@ -127,7 +127,7 @@ void HeadlessHost::Apply(const script::Step& step, PollReason reason) {
       break;
     case script::StepKind::Move:
       MouseVirtualRange(maxX, maxY);
-      if (GetVideoMode() == 0x13) {
+      if (GetVideoMode() == kMode320x200x256) {
         x_ = std::clamp(2 * step.x, 0, maxX);
       } else {
         x_ = std::clamp(step.x, 0, maxX);
@@ -175,7 +175,7 @@ void HeadlessHost::TakeSnapshot(const script::Step& step) {
   if (file.is_relative() && !settings_.snapshotDir.empty()) file = settings_.snapshotDir / file;
 
   const int mode = GetVideoMode();
-  const bool textMode = mode <= 0x03;
+  const bool textMode = IsTextMode(mode);
   std::string error;
   bool written = false;
   switch (step.kind) {

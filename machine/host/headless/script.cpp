@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "machine/cp437.h"
+#include "machine/keys.h"
 
 namespace machine::script {
 namespace {
@@ -16,19 +17,17 @@ struct NamedKey {
   std::string key;
 };
 
-std::string Ext(int scanCode) { return std::string(1, '\0') + char(scanCode); }
-
 const std::vector<NamedKey>& KeyNames() {
   static const std::vector<NamedKey> names = [] {
     std::vector<NamedKey> n = {
         {"Enter", "\r"},       {"Esc", "\x1b"},     {"Tab", "\t"},        {"Backspace", "\b"},
-        {"Space", " "},        {"Ins", Ext(82)},    {"Del", Ext(83)},     {"Home", Ext(71)},
-        {"End", Ext(79)},      {"PgUp", Ext(73)},   {"PgDn", Ext(81)},    {"Up", Ext(72)},
-        {"Down", Ext(80)},     {"Left", Ext(75)},   {"Right", Ext(77)},   {"F11", Ext(133)},
-        {"F12", Ext(134)},
+        {"Space", " "},        {"Ins", ExtendedKey(scan::kIns)},    {"Del", ExtendedKey(scan::kDel)},     {"Home", ExtendedKey(scan::kHome)},
+        {"End", ExtendedKey(scan::kEnd)},      {"PgUp", ExtendedKey(scan::kPgUp)},   {"PgDn", ExtendedKey(scan::kPgDn)},    {"Up", ExtendedKey(scan::kUp)},
+        {"Down", ExtendedKey(scan::kDown)},     {"Left", ExtendedKey(scan::kLeft)},   {"Right", ExtendedKey(scan::kRight)},   {"F11", ExtendedKey(scan::kF11)},
+        {"F12", ExtendedKey(scan::kF12)},
     };
     static const char* const kF[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
-    for (int i = 0; i < 10; ++i) n.push_back({kF[i], Ext(59 + i)});
+    for (int i = 0; i < 10; ++i) n.push_back({kF[i], ExtendedKey(scan::kF1 + i)});
     return n;
   }();
   return names;
@@ -280,7 +279,7 @@ std::optional<std::string> KeyFromArgument(std::string_view argument, std::strin
       error = std::string(words[0]) + " braucht eine Zahl 0..255";
       return std::nullopt;
     }
-    return SameLetters(words[0], "code") ? std::string(1, char(n)) : Ext(n);
+    return SameLetters(words[0], "code") ? std::string(1, char(n)) : ExtendedKey(n);
   }
   if (words.size() == 1) {
     std::optional<std::u32string> points = DecodeUtf8(words[0]);

@@ -52,9 +52,9 @@ bool WritePng(const std::filesystem::path& file, const Frame& frame, std::string
 std::string PixelBytes() {
   const Vga& vga = GetVga();
   std::string out;
-  if (vga.mode == 0x13) {
+  if (vga.mode == kMode320x200x256) {
     out.assign(reinterpret_cast<const char*>(vga.planes[0].data()), 320 * 200);
-  } else if (vga.mode == 0x12) {
+  } else if (vga.mode == kMode640x480x16) {
     out.reserve(640 * 480);
     for (int y = 0; y < 480; ++y) {
       for (int x = 0; x < 640; ++x) out.push_back(char(PlanarPixel(x, y)));
@@ -66,7 +66,7 @@ std::string PixelBytes() {
 std::string TextScreen() {
   const Vga& vga = GetVga();
   std::string out;
-  if (vga.mode > 0x03) return out;
+  if (!IsTextMode(vga.mode)) return out;
   for (int row = 0; row < vga.textRows; ++row) {
     std::string cp437;
     for (int col = 0; col < vga.textCols; ++col) {

@@ -216,7 +216,7 @@ class TerminalHost final : public Host {
   void ModeChanged() override {
     if (console_) console_->RestoreFont();  // a mode set loads the standard font
     const int mode = GetVga().mode;
-    if (mode == 0x12 || mode == 0x13) {
+    if (mode == kMode640x480x16 || mode == kMode320x200x256) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "%Xh", unsigned(mode));
       SwitchOff(kGraphicsModeExitCode,
@@ -236,7 +236,7 @@ class TerminalHost final : public Host {
     // meant to, so the console gets its own font back.
     if (console_ && !farewell_.empty()) console_->RestoreFont();
     if (display_) {
-      if (GetVga().mode <= 3) Present();
+      if (IsTextMode(GetVga().mode)) Present();
       Leave();
     } else {
       WriteTextScreen(GetVga(), stdout);

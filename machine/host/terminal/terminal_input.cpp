@@ -2,25 +2,24 @@
 #include "machine/host/terminal/terminal_input.h"
 
 #include "machine/cp437.h"
+#include "machine/keys.h"
 
 namespace machine::terminal {
 namespace {
 
-std::string Extended(int scanCode) { return std::string(1, '\0') + char(scanCode); }
-
 // CSI n ~ (VT220 style keys).
 std::string TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return Extended(71);  // Home
-    case 2: return Extended(82);          // Ins
-    case 3: return Extended(83);          // Del
-    case 4: case 8: return Extended(79);  // End
-    case 5: return Extended(73);          // PgUp
-    case 6: return Extended(81);          // PgDn
-    case 11: case 12: case 13: case 14: case 15: return Extended(59 + n - 11);  // F1-F5
-    case 17: case 18: case 19: case 20: case 21: return Extended(64 + n - 17);  // F6-F10
-    case 23: return Extended(133);  // F11
-    case 24: return Extended(134);  // F12
+    case 1: case 7: return ExtendedKey(scan::kHome);  // Home
+    case 2: return ExtendedKey(scan::kIns);          // Ins
+    case 3: return ExtendedKey(scan::kDel);          // Del
+    case 4: case 8: return ExtendedKey(scan::kEnd);  // End
+    case 5: return ExtendedKey(scan::kPgUp);          // PgUp
+    case 6: return ExtendedKey(scan::kPgDn);          // PgDn
+    case 11: case 12: case 13: case 14: case 15: return ExtendedKey(scan::kF1 + n - 11);  // F1-F5
+    case 17: case 18: case 19: case 20: case 21: return ExtendedKey(scan::kF6 + n - 17);  // F6-F10
+    case 23: return ExtendedKey(scan::kF11);  // F11
+    case 24: return ExtendedKey(scan::kF12);  // F12
     default: return {};
   }
 }
@@ -28,27 +27,20 @@ std::string TildeKey(int n) {
 // The final letter of CSI or SS3 sequences: cursor keys, Home/End, F1-F4.
 std::string LetterKey(char c) {
   switch (c) {
-    case 'A': return Extended(72);
-    case 'B': return Extended(80);
-    case 'C': return Extended(77);
-    case 'D': return Extended(75);
-    case 'H': return Extended(71);
-    case 'F': return Extended(79);
-    case 'P': return Extended(59);
-    case 'Q': return Extended(60);
-    case 'R': return Extended(61);
-    case 'S': return Extended(62);
-    case 'Z': return Extended(15);  // Shift+Tab
+    case 'A': return ExtendedKey(scan::kUp);
+    case 'B': return ExtendedKey(scan::kDown);
+    case 'C': return ExtendedKey(scan::kRight);
+    case 'D': return ExtendedKey(scan::kLeft);
+    case 'H': return ExtendedKey(scan::kHome);
+    case 'F': return ExtendedKey(scan::kEnd);
+    case 'P': return ExtendedKey(scan::kF1);
+    case 'Q': return ExtendedKey(scan::kF2);
+    case 'R': return ExtendedKey(scan::kF3);
+    case 'S': return ExtendedKey(scan::kF4);
+    case 'Z': return ExtendedKey(scan::kShiftTab);  // Shift+Tab
     case 'M': return "\r";          // keypad Enter in application mode
     default: return {};
   }
-}
-
-size_t Utf8Length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
 }
 
 }  // namespace
@@ -85,7 +77,7 @@ size_t KeyDecoder::DecodeOne(std::vector<std::string>& keys) const {
     if (b.size() < 3) return 0;
     if (b[2] == '[') {  // Linux console: ESC [ [ A..E = F1..F5
       if (b.size() < 4) return 0;
-      if (b[3] >= 'A' && b[3] <= 'E') keys.push_back(Extended(59 + b[3] - 'A'));
+      if (b[3] >= 'A' && b[3] <= 'E') keys.push_back(ExtendedKey(scan::kF1 + b[3] - 'A'));
       return 4;
     }
     // CSI: parameters (digits and ';'), then one final byte.
@@ -118,7 +110,7 @@ size_t KeyDecoder::DecodeOne(std::vector<std::string>& keys) const {
     keys.push_back(std::string(1, char(c)));
     return 1;
   }
-  const size_t n = Utf8Length(c);
+  const size_t n = Utf8SequenceLength(c);
   for (size_t k = 1; k < n && k < b.size(); ++k)
     if ((static_cast<unsigned char>(b[k]) & 0xC0) != 0x80) return 1;  // broken sequence: drop its lead
   if (b.size() < n) return 0;

@@ -33,7 +33,7 @@ std::string AnsiScreen::Sgr(uint8_t attr) const {
 std::string AnsiScreen::Update(const Vga& vga, int rows, int cols, bool redraw) {
   std::string out;
   const size_t count = size_t(vga.textCols) * vga.textRows;
-  if (vga.mode > 3 || vga.cells.size() < count) return out;
+  if (!IsTextMode(vga.mode) || vga.cells.size() < count) return out;
   const bool full = redraw || vga.textCols != cols_ || vga.textRows != rows_ || shown_.size() != count;
   if (full) {
     out += "\x1b[0m\x1b[H\x1b[2J";
