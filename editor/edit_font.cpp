@@ -319,7 +319,8 @@ bool ConfirmOnEditingScreen(const std::string& utf8Question) {
   const std::string band = QuestionBand();
   PrintAt(kQuestionRow, kQuestionColumn - 1, machine::Cp437(utf8Question), kMessageColour);
   DrawFrame();
-  const bool yes = machine::KeyWait() == "j";
+  // A close request is no "j"; the editing screen then asks about it.
+  const bool yes = machine::KeyWaitOrCloseRequest() == "j";
   RestoreQuestionBand(band);
   return yes;
 }
@@ -329,8 +330,9 @@ bool AskOnEditingScreen(const std::string& prompt, std::string& answer) {
   PrintAt(kQuestionRow, kQuestionColumn, prompt + std::string(static_cast<size_t>(room), ' '), kMessageColour);
   answer.clear();
   for (;;) {
-    const std::string key = machine::KeyWait();
-    if (key == std::string(1, kEsc)) return false;
+    // A close request leaves the question as Esc does.
+    const std::string key = machine::KeyWaitOrCloseRequest();
+    if (key.empty() || key == std::string(1, kEsc)) return false;
     if (key == std::string(1, kEnter)) return true;
     if (key == std::string(1, kBackspace)) {
       if (!answer.empty()) answer.pop_back();

@@ -9,6 +9,7 @@
 #include "editor/editor.h"
 #include "lib/editor/editor_lib.h"
 #include "lib/mouse.h"
+#include "machine/close_request.h"
 #include "machine/cp437.h"
 #include "machine/input.h"
 #include "machine/video.h"
@@ -27,11 +28,12 @@ constexpr int kTitleRow = 4;
 constexpr int kFirstLineRow = 6;
 
 // Waits for a key or a click; the click's release too, so that it reaches
-// nothing below the window.
+// nothing below the window. A close request closes the window too: the
+// screen below answers it.
 void WaitForKeyOrClick() {
   MouseShow();
   for (;;) {
-    if (!machine::KeyPoll().empty()) break;
+    if (machine::CloseRequested() || !machine::KeyPoll().empty()) break;
     if (MouseStatus() != 0) {
       MouseWaitRelease();
       break;

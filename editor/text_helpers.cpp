@@ -85,7 +85,7 @@ void ShowFailure(const std::string& cp437Line) {
     machine::Print(cp437Line);
     machine::Color(foreground);
   }
-  machine::KeyWait();
+  machine::KeyWaitOrCloseRequest();  // the editing screen answers a close request
 }
 
 void ShowSaveFailure() { ShowFailure(machine::Cp437("Datei konnte nicht gespeichert werden!")); }

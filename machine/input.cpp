@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "machine/close_request.h"
 #include "machine/internal.h"
 #include "machine/pc.h"
 #include "machine/video.h"
@@ -103,6 +104,14 @@ bool PushKey(const std::string& key) {
   if (!valid || keys.size() >= kKeyBufferSize) return false;
   keys.push_back(key);
   return true;
+}
+
+std::string KeyWaitOrCloseRequest() {
+  for (;;) {
+    if (CloseRequested()) return {};
+    std::string key = KeyPoll();
+    if (!key.empty()) return key;
+  }
 }
 
 int KeysWaiting() { return int(keys.size()); }

@@ -28,6 +28,9 @@ void MouseVirtualRange(int& maxX, int& maxY);
 // Key strings: "" none, one CP437 byte, or "\0" + scan code.
 std::string KeyPoll();            // does not wait
 std::string KeyWait();            // waits for exactly one key, no echo
+// As KeyWait, but "" as soon as a close request waits, so that a program that
+// hears them answers it instead of waiting on for a key.
+std::string KeyWaitOrCloseRequest();
 // Host side: queue a key; false when the 15-key buffer is full (or the key
 // is not one byte or 0 + scan code).
 bool PushKey(const std::string& key);

@@ -242,6 +242,12 @@ TEST(SafeEditing, ClosingTheWindowAsksWhileTheScreenHoldsChanges) {
       {"changed, n, then F2", "key 3\nkey Enter\nline out\nkey F4\nclose\n" + kSettle + "pixels q.bin\nkey n\nkey F2\nkey 0\n", true, true},
       {"in the glyph editor, j", "key 3\nkey Enter\nline out\nkey F4\nkey A\nclose\n" + kSettle + "pixels q.bin\nkey j\n", true, false},
       {"after a failed save, j", "key 3\nkey Enter\nline sub\nkey F4\nkey F2\nkey Space\nclose\n" + kSettle + "pixels q.bin\nkey j\n", true, false},
+      // Questions, messages and the key help give way to the request.
+      {"at the save failure, j", "key 3\nkey Enter\nline sub\nkey F4\nkey F2\nclose\n" + kSettle + "pixels q.bin\nkey j\n", true, false},
+      {"at the new name, j", "key 3\nkey Enter\nline sub\nkey F4\nkey F2\nkey Space\nkey F2\ntype ab\nclose\n" + kSettle + "pixels q.bin\nkey j\n", true, false},
+      {"in the key help, j", "key 3\nkey Enter\nline out\nkey F4\nkey F1\nclose\n" + kSettle + "pixels q.bin\nkey j\n", true, false},
+      {"in the glyph editor's key help, j", "key 3\nkey Enter\nline out\nkey F4\nkey A\nkey F1\nclose\n" + kSettle + "pixels q.bin\nkey j\n", true, false},
+      {"at the drop question, n, then F2", "key 3\nkey Enter\nline out\nkey F4\nkey Esc\nclose\n" + kSettle + "pixels q.bin\nkey n\nkey F2\nkey 0\n", true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
