@@ -7,6 +7,7 @@
 
 #include "editor/editor.h"
 #include "lib/editor/editor_lib.h"
+#include "lib/font_record.h"
 
 namespace ed {
 
@@ -32,8 +33,8 @@ int FixedGlyphWidth(int width, const std::string& glyphs) {
 }
 
 std::string DrawableRecord(const std::string& record) {
-  // The renderers draw nothing from a record shorter than 3 + 256 x 3 bytes.
-  constexpr size_t kShortestDrawn = 3 + 256 * 3;
+  // The renderers draw nothing from a record shorter than this.
+  constexpr size_t kShortestDrawn = fontrecord::kMinDrawnBytes;
   const size_t height = record.empty() ? 0 : static_cast<unsigned char>(record[0]);
   std::string padded = record;
   padded.resize(std::max({padded.size(), 3 + 256 * height, kShortestDrawn}), '\0');

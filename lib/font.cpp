@@ -4,15 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "lib/font_record.h"
 #include "machine/dosfs.h"
-
-namespace {
-
-// Enough for every FNT, GL1 or GL2 file up to 31 rows; not a multiple of 256,
-// so a longer file is taken as a record with a header.
-constexpr long kMaxFontBytes = 8174;
-
-}  // namespace
 
 std::string LoadFont(std::string& fileName) {
   if (fileName.find('.') == std::string::npos) fileName += ".GL1";
@@ -22,19 +15,9 @@ std::string LoadFont(std::string& fileName) {
   // that another program is still writing.
   if (machine::FileLength(fileName) <= 0) return {};
 
-  std::optional<std::string> data = machine::ReadFileBytes(fileName, 0, kMaxFontBytes);
+  std::optional<std::string> data = machine::ReadFileBytes(fileName, 0, fontrecord::kMaxFileBytes);
   if (!data || data->empty()) return {};
-  if (data->size() % 256 == 0) {
-    // A raw FNT glyph table: 8 wide, spacing 1.
-    std::string record;
-    record.reserve(3 + data->size());
-    record += static_cast<char>(data->size() / 256);
-    record += static_cast<char>(8);
-    record += static_cast<char>(1);
-    record += *data;
-    return record;
-  }
-  return std::move(*data);  // a GL1 or GL2 file already is a font record
+  return fontrecord::FromFileBytes(std::move(*data));
 }
 
 std::string LoadFont(const std::string& fileName) {

@@ -19,12 +19,11 @@
 #include <cstring>
 #include <utility>
 
+#include "lib/font_record.h"
 #include "machine/video.h"
 
 namespace {
 
-// Header plus 256 glyphs of at least 3 rows.
-constexpr size_t kMinRecordLength = 3 + 256 * 3;
 constexpr int kLowestTopRow = 197;
 constexpr uint32_t kRowBytes = 320;
 
@@ -35,7 +34,7 @@ uint8_t RecordByte(const std::string& font, size_t index) {
 }
 
 bool Drawable(int y, const std::string& font) {
-  return font.size() >= kMinRecordLength && y >= 0 && y <= kLowestTopRow;
+  return font.size() >= fontrecord::kMinDrawnBytes && y >= 0 && y <= kLowestTopRow;
 }
 
 uint16_t RowOffset(int y, int r, uint32_t x0) {
@@ -100,13 +99,14 @@ void DrawGlyph(uint8_t* segment, const uint8_t* rows, int height, int y, uint32_
 // The record itself, or, when its header promises more rows than it holds,
 // a copy in `padded` whose missing rows are blank.
 const uint8_t* GlyphTable(const std::string& font, int height, std::string& padded) {
-  const size_t length = 3 + 256 * static_cast<size_t>(height);
+  using fontrecord::kHeaderBytes;
+  const size_t length = kHeaderBytes + fontrecord::kGlyphCount * static_cast<size_t>(height);
   if (font.size() < length) {
     padded = font;
     padded.resize(length, '\0');
-    return reinterpret_cast<const uint8_t*>(padded.data()) + 3;
+    return reinterpret_cast<const uint8_t*>(padded.data()) + kHeaderBytes;
   }
-  return reinterpret_cast<const uint8_t*>(font.data()) + 3;
+  return reinterpret_cast<const uint8_t*>(font.data()) + kHeaderBytes;
 }
 
 // A character's glyph rows and the column where it starts.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lib/font.h"
+#include "lib/font_record.h"
 #include "machine/console.h"
 #include "machine/cp437.h"
 #include "machine/dosfs.h"
@@ -13,15 +14,6 @@
 #include "machine/video.h"
 
 namespace {
-
-// Header plus 256 glyphs of 3 rows: anything shorter is not drawn.
-constexpr std::size_t kMinRecordLength = 771;
-
-// Row r of glyph c, 0 where a damaged record ends early.
-int GlyphRow(const std::string& font, int height, int code, int row) {
-  const std::size_t pos = 3 + static_cast<std::size_t>(height) * code + row;
-  return pos < font.size() ? static_cast<uint8_t>(font[pos]) : 0;
-}
 
 bool IsFontFileName(const std::string& name) {
   const auto dot = name.rfind('.');
@@ -39,17 +31,18 @@ std::vector<std::string> FontFilesIn(const std::string& prefix) {
 }  // namespace
 
 void PlotText(int x, int y, int colour, const std::string& text, const std::string& font) {
-  if (font.size() < kMinRecordLength) return;
-  const int height = FontByte(font, 1);
-  const int width = FontByte(font, 2);
-  const int spacing = FontByte(font, 3);
+  if (font.size() < fontrecord::kMinDrawnBytes) return;
+  const fontrecord::View view(font);
+  const int height = view.Height();
+  const int width = view.Width();
+  const int spacing = view.Spacing();
   // One byte per row: columns beyond the eighth have no pixels to show.
   const int drawnWidth = std::min(width, 8);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int code = static_cast<uint8_t>(text[i]);
     const int left = x + static_cast<int>(i) * (width + spacing);
     for (int r = 0; r < height; ++r) {
-      const int bits = GlyphRow(font, height, code, r);
+      const int bits = view.Row(code, r);
       for (int k = 0; k < drawnWidth; ++k) {
         if (bits & (0x80 >> k)) machine::GraphicsSetPixel(left + k, y + r, colour);
       }
@@ -58,16 +51,17 @@ void PlotText(int x, int y, int colour, const std::string& text, const std::stri
 }
 
 void PlotTextProp(int x, int y, int colour, const std::string& text, const std::string& font) {
-  if (font.size() < kMinRecordLength) return;
-  const int height = FontByte(font, 1);
-  const int spaceWidth = FontByte(font, 2);
-  const int spacing = FontByte(font, 3);
+  if (font.size() < fontrecord::kMinDrawnBytes) return;
+  const fontrecord::View view(font);
+  const int height = view.Height();
+  const int spaceWidth = view.Width();
+  const int spacing = view.Spacing();
   int pen = x;
   for (const char ch : text) {
     const int code = static_cast<uint8_t>(ch);
     int glyphWidth = 0;
     for (int r = 0; r < height; ++r) {
-      const int bits = GlyphRow(font, height, code, r);
+      const int bits = view.Row(code, r);
       if (bits == 0) continue;
       glyphWidth = std::max(glyphWidth, static_cast<int>(std::bit_width(static_cast<unsigned>(bits))));
       for (int k = 0; k < 8; ++k) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "demos/viewer/viewer_lines.h"
+#include "lib/font_record.h"
 #include "machine/console.h"
 #include "machine/dosfs.h"
 #include "machine/input.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr int kScreenRows = 480;
-constexpr long kFontReadLimit = 8174;
 constexpr int kFadeSteps = 64;
 constexpr uint32_t kFadeStepMicroseconds = 5000;
 
@@ -83,16 +83,14 @@ bool LoadViewerFont() {
   }
 
   const std::string fontFile = prefix + "Norm16.Fnt";
-  const auto bytes = machine::ReadFileBytes(fontFile, 0, kFontReadLimit);
+  const auto bytes = machine::ReadFileBytes(fontFile, 0, fontrecord::kMaxFileBytes);
   if (!bytes) {
     machine::PrintLine(UnreadableLine(fontFile));
     return false;
   }
-  viewerFont = *bytes;
-  height = static_cast<int>(viewerFont.size() / 256);
-  if (viewerFont.size() % 256 == 0) {
-    viewerFont.insert(0, std::string{static_cast<char>(height), 8, 1});
-  }
+  // The file's length gives the screen lines, whatever its type.
+  height = static_cast<int>(bytes->size() / fontrecord::kGlyphCount);
+  viewerFont = fontrecord::FromFileBytes(*bytes);
   // The height makes the screen lines, the first header byte the glyph rows:
   // neither may be 0, and at least one line must fit on the screen.
   const int drawHeight = viewerFont.empty() ? 0 : static_cast<uint8_t>(viewerFont[0]);
