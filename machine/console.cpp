@@ -261,22 +261,7 @@ void ListFiles(std::string_view pattern) {
   PrintLine();
 }
 
-void GraphicsSetPixel(int x, int y, int colour) {
-  Vga& v = GetVga();
-  if (v.mode == kMode320x200x256) {
-    if (x >= 0 && x < 320 && y >= 0 && y < 200) v.planes[0][size_t(320 * y + x)] = uint8_t(colour);
-    return;
-  }
-  if (v.mode != kMode640x480x16 || x < 0 || x >= 640 || y < 0 || y >= 480) return;
-  size_t offset = size_t(80 * y + x / 8);
-  uint8_t mask = uint8_t(0x80 >> (x % 8));
-  for (int p = 0; p < 4; ++p) {
-    if (colour & (1 << p))
-      v.planes[p][offset] |= mask;
-    else
-      v.planes[p][offset] &= uint8_t(~mask);
-  }
-}
+void GraphicsSetPixel(int x, int y, int colour) { internal::PutGraphicsPixel(GetVga(), x, y, colour); }
 
 void GraphicsFillRect(int x1, int y1, int x2, int y2, int colour) {
   Vga& v = GetVga();

@@ -173,6 +173,22 @@ void PortOut(uint16_t port, uint8_t value) {
 
 namespace internal {
 
+void PutGraphicsPixel(Vga& v, int x, int y, int colour) {
+  if (v.mode == kMode320x200x256) {
+    if (x >= 0 && x < 320 && y >= 0 && y < 200) v.planes[0][size_t(320 * y + x)] = uint8_t(colour);
+    return;
+  }
+  if (v.mode != kMode640x480x16 || x < 0 || x >= 640 || y < 0 || y >= 480) return;
+  size_t offset = size_t(80 * y + x / 8);
+  uint8_t mask = uint8_t(0x80 >> (x % 8));
+  for (int p = 0; p < 4; ++p) {
+    if (colour & (1 << p))
+      v.planes[p][offset] |= mask;
+    else
+      v.planes[p][offset] &= uint8_t(~mask);
+  }
+}
+
 void DrawGraphicsGlyph(int x, int y, uint8_t code, const uint8_t* font, int height, int colour,
                        int background) {
   Vga& v = State();
@@ -183,20 +199,7 @@ void DrawGraphicsGlyph(int x, int y, uint8_t code, const uint8_t* font, int heig
       int px = x + k;
       bool set = glyph[r] & (0x80 >> k);
       if (!set && background < 0) continue;
-      int value = set ? colour : background;
-      if (v.mode == kMode320x200x256) {
-        if (px >= 0 && px < 320 && py >= 0 && py < 200) v.planes[0][size_t(320 * py + px)] = uint8_t(value);
-      } else if (v.mode == kMode640x480x16) {
-        if (px < 0 || px >= 640 || py < 0 || py >= 480) continue;
-        size_t offset = size_t(80 * py + px / 8);
-        uint8_t mask = uint8_t(0x80 >> (px % 8));
-        for (int p = 0; p < 4; ++p) {
-          if (value & (1 << p))
-            v.planes[p][offset] |= mask;
-          else
-            v.planes[p][offset] &= uint8_t(~mask);
-        }
-      }
+      PutGraphicsPixel(v, px, py, set ? colour : background);
     }
   }
 }
