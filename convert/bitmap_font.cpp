@@ -109,11 +109,15 @@ SourceFont CellFont(const BitmapFont& bitmap, const std::string& name) {
   font.unicodeMapped = charset.kind != Charset::Kind::Position;
   std::vector<int> advances, rightGaps;
   std::optional<int> spaceAdvance;
+  // X11 fonts draw their default character, the stand-in for one they lack, at
+  // 0: read by character it is no NUL, which a DOS screen shows blank.
+  const bool defaultAtNul = IntProperty(bitmap, "DEFAULT_CHAR", 0, 0).has_value();
   for (const PlacedGlyph& raw : bitmap.glyphs) {
     SourceGlyph glyph;
     std::vector<long> encodings = {raw.encoding};
     encodings.insert(encodings.end(), raw.moreEncodings.begin(), raw.moreEncodings.end());
     for (long encoding : encodings) {
+      if (defaultAtNul && encoding == 0 && charset.kind != Charset::Kind::Position) continue;
       switch (charset.kind) {
         case Charset::Kind::Position:
           if (glyph.code < 0) glyph.code = encoding;

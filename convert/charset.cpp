@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert/font_model.h"
+#include "machine/cp437.h"
 
 namespace convert {
 namespace {
@@ -43,6 +44,40 @@ std::optional<std::array<char32_t, 256>> SingleByteTable(const std::string& icon
   return table;
 }
 
+// ISO646.1991-IRV is ASCII: the printable characters, nothing above.
+std::array<char32_t, 256> AsciiTable() {
+  std::array<char32_t, 256> table;
+  for (int byte = 0; byte < 256; ++byte) table[byte] = byte < 0x80 ? char32_t(byte) : kNoCodePoint;
+  return table;
+}
+
+// What a font holds where its set has control characters: X11's ISO8859 and
+// KOI8 fonts the VT100 line-drawing characters at 1..31 (xterm draws its line
+// graphics from them), fonts in an IBM code page the PC's symbols (☺, ♥, ⌂,
+// ...); the other control characters (all of them in ASCII fonts, whose
+// glyphs there are the font maker's own) stand for no character.
+enum class ControlGlyphs { None, LineDrawing, PcSymbols };
+
+void PlaceControlGlyphs(std::array<char32_t, 256>& table, ControlGlyphs kind) {
+  static constexpr char32_t kLineDrawing[31] = {
+      U'◆', U'▒', U'␉', U'␌', U'␍', U'␊', U'°', U'±',
+      U'␤', U'␋', U'┘', U'┐', U'┌', U'└', U'┼', U'⎺',
+      U'⎻', U'─', U'⎼', U'⎽', U'├', U'┤', U'┴', U'┬',
+      U'│', U'≤', U'≥', U'π', U'≠', U'£', U'·'};
+  for (char32_t& cp : table) {
+    const size_t byte = size_t(&cp - table.data());
+    const bool control = (cp > 0 && cp < 0x20) || (cp >= 0x7F && cp < 0xA0);
+    if (!control) continue;
+    if (kind == ControlGlyphs::PcSymbols && (byte < 0x20 || byte == 0x7F)) {
+      cp = machine::Cp437ToUnicode(uint8_t(byte));
+    } else if (kind == ControlGlyphs::LineDrawing && byte < 0x20) {
+      cp = kLineDrawing[byte - 1];
+    } else {
+      cp = kNoCodePoint;
+    }
+  }
+}
+
 }  // namespace
 
 Charset FindCharset(const std::string& registryText, const std::string& encodingText, const std::string& name) {
@@ -57,12 +92,20 @@ Charset FindCharset(const std::string& registryText, const std::string& encoding
   std::vector<std::string> names = {registry + "-" + encoding, registry + encoding};
   if (registry == "IBM" || registry == "MICROSOFT") names.push_back(encoding);
   if (registry == "ISO8859") names.push_back("ISO-8859-" + encoding);
-  for (const std::string& iconvName : names) {
-    if (auto table = SingleByteTable(iconvName)) {
-      charset.kind = Charset::Kind::EightBit;
-      charset.codePoints = *table;
-      return charset;
-    }
+  std::optional<std::array<char32_t, 256>> table;
+  ControlGlyphs controls = ControlGlyphs::None;
+  if (registry == "ISO646.1991" && encoding == "IRV") {
+    table = AsciiTable();
+  } else {
+    for (size_t i = 0; i < names.size() && !table; ++i) table = SingleByteTable(names[i]);
+    if (registry == "IBM") controls = ControlGlyphs::PcSymbols;
+    if (registry == "ISO8859" || registry == "KOI8") controls = ControlGlyphs::LineDrawing;
+  }
+  if (table) {
+    PlaceControlGlyphs(*table, controls);
+    charset.kind = Charset::Kind::EightBit;
+    charset.codePoints = *table;
+    return charset;
   }
   throw ConvertError("Der Zeichensatz " + registryText + "-" + encodingText + " der Schrift " + name +
                      " lässt sich nicht nach Unicode abbilden.");

@@ -29,7 +29,7 @@ bool HasKitCode(FT_ULong codePoint) {
 
 // The X11 properties a PCF font carries, as text.
 void ReadProperties(FT_Face face, BitmapFont& font) {
-  for (const char* key : {"FONT_ASCENT", "FONT_DESCENT", "SPACING", "GLYPHRA_SPACING", "GLYPHRA_WIDTH",
+  for (const char* key : {"FONT_ASCENT", "FONT_DESCENT", "SPACING", "DEFAULT_CHAR", "GLYPHRA_SPACING", "GLYPHRA_WIDTH",
                           "GLYPHRA_SPACE_WIDTH"}) {
     BDF_PropertyRec property;
     if (FT_Get_BDF_Property(face, key, &property) != 0) continue;
@@ -150,6 +150,20 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
     if (FT_Load_Glyph(rawFace, index, load) != 0) continue;
     drawn.emplace(index, font.glyphs.size());
     font.glyphs.push_back(Rendered(rawFace->glyph, code));
+  }
+  if (unicode && font.glyphs.empty() && !skipped.empty()) {
+    throw ConvertError("Die Schrift " + name + " hat kein Zeichen der Codepage 437.");
+  }
+  // FreeType keeps a PCF font's default character as glyph 0; drawn at code 0
+  // too, it is the default character there.
+  if (x11 && !font.properties.count("DEFAULT_CHAR") && !font.glyphs.empty() && font.glyphs[0].encoding == 0 &&
+      FT_Load_Glyph(rawFace, 0, load) == 0) {
+    const PlacedGlyph fallback = Rendered(rawFace->glyph, 0);
+    const PlacedGlyph& nul = font.glyphs[0];
+    if (fallback.pixels == nul.pixels && fallback.width == nul.width && fallback.xOffset == nul.xOffset &&
+        fallback.yOffset == nul.yOffset) {
+      font.properties["DEFAULT_CHAR"] = "0";
+    }
   }
   SourceFont cells = CellFont(font, name);
   for (const auto& [glyph, place] : drawn) skipped.erase(glyph);  // a glyph also drawn for another character

@@ -225,7 +225,9 @@ TEST(DebianFontsTest, X11FontsIntoTheKitAndBack) {
     ASSERT_EQ(Convert(Quote(pcf) + " " + Quote(fromPcf)).exitCode, 0) << name;
     EXPECT_TRUE(ReadFile(fromPcf) == gl1) << name;
     int compared = 0;
-    for (int code = 0; code < 256; ++code) {
+    // The default character X11 draws at 0 is no NUL: code 0 stays blank, as on a DOS screen.
+    EXPECT_EQ(gl1.substr(3, height), std::string(size_t(height), '\0')) << name;
+    for (int code = 1; code < 256; ++code) {
       const auto found = glyphs.find(long(convert::KitCodePoint(code)));
       if (found == glyphs.end()) continue;
       EXPECT_EQ(gl1.substr(3 + size_t(code) * height, height), std::string(found->second.begin(), found->second.end()))
@@ -271,6 +273,10 @@ TEST(DebianFontsTest, X11CharacterSetsComeInByTheirCharacters) {
       {"6x13-ISO8859-15", 0xF1, 0xA4, "ñ"}, {"6x13-ISO8859-2", 0xE4, 0x84, "ä"},  {"6x13-ISO8859-2", 0xC4, 0x8E, "Ä"},
       {"6x13-ISO8859-2", 0xB1, -1, "ą"},    {"6x13-KOI8-R", 0xD6, -1, "ж"},        {"6x13-KOI8-R", 0x8D, 0xDB, "█"},
       {"6x13-KOI8-R", 0x9C, 0xF8, "°"},
+      // The VT100 line-drawing characters X11 keeps where the set has control characters.
+      {"6x13-ISO8859-15", 0x02, 0xB1, "▒"}, {"6x13-ISO8859-15", 0x12, 0xC4, "─"}, {"6x13-KOI8-R", 0x0B, 0xD9, "┘"},
+      // ASCII; the font maker's own glyphs at its control characters stand for none.
+      {"clR6x13", 0x41, 0x41, "A"},         {"clR6x13", 0x02, -1, "C002"},          {"clR6x13", 0x12, -1, "C022"},
   };
   for (const Case& c : cases) {
     const std::string what = std::string(c.font) + " " + c.what;
@@ -294,7 +300,7 @@ TEST(DebianFontsTest, X11CharacterSetsComeInByTheirCharacters) {
     if (c.kitCode >= 0) {
       EXPECT_EQ(kitGlyph(c.kitCode), glyph) << what;
     } else {
-      for (int code = 128; code < 256; ++code) EXPECT_NE(kitGlyph(code), glyph) << what << " at " << code;
+      for (int code = 0; code < 256; ++code) EXPECT_NE(kitGlyph(code), glyph) << what << " at " << code;
     }
   }
   // A set that the C library cannot map is refused with one line naming it.
