@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "convert/options.h"
+#include "machine/files/atomic_write.h"
 #include "machine/files/error_text.h"
 
 namespace {
@@ -31,6 +32,7 @@ int Printed(int result) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  files::LetWritesPastTheSizeLimitFail();
   const convert::CommandLine line = convert::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
     case convert::CommandLine::Action::Help:

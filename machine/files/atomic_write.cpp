@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <system_error>
@@ -124,6 +125,12 @@ int FollowLinks(const fs::path& path, fs::path& file) {
     if (ec) return ec.value();
     file = link.is_absolute() ? link : file.parent_path() / link;
   }
+}
+
+void LetWritesPastTheSizeLimitFail() {
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 int WriteFileAtomically(const fs::path& target, std::string_view bytes) {

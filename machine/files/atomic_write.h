@@ -31,6 +31,12 @@ inline constexpr int kTemporaryNames = 100;
 // it was and no temporary file is left.
 int WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// Makes a write past the file size limit (ulimit -f) fail with EFBIG, as on
+// a full disk, instead of ending the program by SIGXFSZ: a save then fails
+// with a clear line and the program keeps what it holds. Programs call it
+// once at their start.
+void LetWritesPastTheSizeLimitFail();
+
 // The file that `path` stands for once its symbolic links are followed (the
 // path itself when it is no link, or names nothing yet). 0, or an errno
 // (ELOOP for a loop of links).

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "machine/cp437.h"
+#include "machine/files/atomic_write.h"
 #include "machine/files/error_text.h"
 #ifdef __EMSCRIPTEN__
 #include "machine/host/web/web_host.h"
@@ -201,6 +202,7 @@ int Boot(const std::string& name, int argc, char** argv, int (*program)(), HostK
 
 int BootProgram(const char* programName, int argc, char** argv, int (*program)(), HostKind defaultHost) {
   const std::string name = programName != nullptr ? programName : "glyphra";
+  files::LetWritesPastTheSizeLimitFail();
   // Running out of memory anywhere (a huge script, a huge file) is the
   // program's clear end, never an abort.
   try {

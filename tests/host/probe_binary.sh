@@ -64,6 +64,21 @@ status=$?
 [ "$status" -eq 2 ] || fail "missing script: exit status $status"
 grep -q "missing.txt" "$work/err.txt" || fail "missing script not named"
 
+# A script from a pipe is read to its end; a directory or an endless device
+# is no script: exit 2, named, at once.
+printf 'key Enter\nclick 7 8\n' | (cd "$work" && GLYPHRA_HOST=headless GLYPHRA_SCRIPT=/dev/stdin "$probe" \
+  >"$work/out.txt" 2>"$work/err.txt")
+status=$?
+[ "$status" -eq 0 ] || fail "script from a pipe: exit status $status"
+grep -q "^Probe: Taste 13, Klick 14,8" "$work/out.txt" || fail "script from a pipe not played"
+for script in "$work" /dev/zero; do
+  (cd "$work" && GLYPHRA_HOST=headless GLYPHRA_SCRIPT="$script" "$probe" >"$work/out.txt" 2>"$work/err.txt" </dev/null)
+  status=$?
+  [ "$status" -eq 2 ] || fail "script $script: exit status $status"
+  grep -q "das Skript $script" "$work/err.txt" || fail "script $script not named"
+  [ ! -s "$work/out.txt" ] || fail "the program ran with script $script"
+done
+
 # An unknown host: exit 2 and the choices.
 (cd "$work" && GLYPHRA_HOST=fenster "$probe" >"$work/out.txt" 2>"$work/err.txt" </dev/null)
 status=$?

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <utility>
 
 #include "machine/close_request.h"
@@ -26,6 +28,37 @@ std::string ModeName(int mode) {
 
 std::string Where(const script::Step& step) {
   return "Zeile " + std::to_string(step.line) + " (" + step.source + ")";
+}
+
+// The most a script from a pipe, FIFO or device is read: far more than any
+// script holds, and /dev/zero is not read until the memory runs out.
+constexpr size_t kMostStreamedScript = size_t(64) << 20;
+
+// Reads a whole script; the reason when it cannot. A file is read in one
+// piece of its size, so a script too large for the memory throws (the
+// program's clear end) and is never read in part; a pipe, FIFO or device
+// (GLYPHRA_SCRIPT=/dev/stdin) up to its end. A directory is no script.
+std::string ReadScriptFile(const std::string& path, std::string& text) {
+  const std::string unreadable = "das Skript " + path + " kann nicht gelesen werden";
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec || std::filesystem::is_directory(status)) return unreadable;
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) return unreadable;
+  if (std::filesystem::is_regular_file(status)) {
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return unreadable;
+    text.resize(size_t(size));
+    in.read(text.data(), std::streamsize(size));
+    text.resize(size_t(in.gcount()));
+  } else {
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+      text.append(chunk, size_t(in.gcount()));
+      if (text.size() > kMostStreamedScript) return "das Skript " + path + " endet nicht nach 64 MiB";
+    }
+  }
+  return in.bad() ? unreadable : std::string();
 }
 
 }  // namespace
@@ -233,22 +266,8 @@ std::unique_ptr<HeadlessHost> MakeHeadlessHostFromFile(const std::string& script
                                                        std::string& error) {
   std::string text;
   if (!scriptPath.empty()) {
-    // Read in one piece of the file's size: a script too large for the
-    // memory throws (the program's clear end), never reads in part.
-    std::error_code ec;
-    std::ifstream in;
-    uintmax_t size = 0;
-    if (std::filesystem::is_regular_file(scriptPath, ec)) size = std::filesystem::file_size(scriptPath, ec);
-    if (!ec) in.open(scriptPath, std::ios::binary);
-    if (in.is_open()) {
-      text.resize(size_t(size));
-      in.read(text.data(), std::streamsize(size));
-      text.resize(size_t(in.gcount()));
-    }
-    if (!in.is_open() || in.bad()) {
-      error = "das Skript " + scriptPath + " kann nicht gelesen werden";
-      return nullptr;
-    }
+    error = ReadScriptFile(scriptPath, text);
+    if (!error.empty()) return nullptr;
   }
   std::unique_ptr<HeadlessHost> host = MakeHeadlessHostFromText(text, std::move(settings), error);
   if (!host && !scriptPath.empty()) error = scriptPath + ": " + error;
