@@ -311,6 +311,10 @@ TEST(DebianFontsTest, X11CharacterSetsComeInByTheirCharacters) {
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.output.find("Der Zeichensatz GLYPHRA-NONE der Schrift"), std::string::npos) << refused.output;
   EXPECT_EQ(std::count(refused.output.begin(), refused.output.end(), '\n'), 1) << refused.output;
+  // A Unicode font without a single character of code page 437 says so.
+  const Result arabic = Convert(Quote(fs::path(kX11Fonts) / "arabic24.pcf.gz") + " " + Quote(dir / "arabic.gl1"));
+  EXPECT_EQ(arabic.exitCode, 1);
+  EXPECT_NE(arabic.output.find("hat kein Zeichen der Codepage 437."), std::string::npos) << arabic.output;
 }
 
 // Outline fonts of Debian drawn at a pixel size: a fixed-width one into GL1,
