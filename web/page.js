@@ -38,6 +38,77 @@
   }
 
   // ---- the user's folder in IndexedDB ----
+  //
+  // Other tabs of the kit keep the same folder. IDBFS's own sync makes one
+  // side a mirror of the other, so a tab that wrote later would take back
+  // what another tab saved or uploaded meanwhile. The folder is synced in
+  // both directions instead, against the state both sides had at this
+  // tab's last sync (`synced`, path -> time): what this tab changed goes to
+  // IndexedDB, what another tab changed comes into this tab's folder, and
+  // a file changed on both sides keeps this tab's version, its last save.
+
+  const folderMount = {mountpoint: USER_FOLDER};
+  let synced = {};
+  const otherTabs = typeof BroadcastChannel === 'function' ? new BroadcastChannel('glyphra-folder') : null;
+
+  function time(entry) {
+    return entry ? entry.timestamp.getTime() : null;
+  }
+
+  // The local folder and IndexedDB as IDBFS lists them: {path: {timestamp}}.
+  function folderSets(callback) {
+    IDBFS.getLocalSet(folderMount, function (error, local) {
+      if (error) return callback(error);
+      IDBFS.getRemoteSet(folderMount, function (error, remote) {
+        callback(error, local, remote);
+      });
+    });
+  }
+
+  // What to do to bring both sides together, from what each side holds
+  // and what both held at the last sync.
+  function syncPlan(local, remote, last) {
+    const plan = {toRemote: [], removeRemote: [], toLocal: [], removeLocal: []};
+    const paths = new Set([...Object.keys(local), ...Object.keys(remote), ...Object.keys(last)]);
+    for (const path of paths) {
+      const here = time(local[path]), there = time(remote[path]), before = last[path] ?? null;
+      if (here === there) continue;
+      if (here !== before) {
+        if (here !== null) plan.toRemote.push(path);
+        else if (there === before) plan.removeRemote.push(path);
+        // else: deleted here, changed in another tab since; that tab's file comes back
+        else plan.toLocal.push(path);
+      } else if (there !== null) {
+        plan.toLocal.push(path);
+      } else {
+        plan.removeLocal.push(path);
+      }
+    }
+    // Folders before the files in them, files before their folders go.
+    plan.toRemote.sort();
+    plan.toLocal.sort();
+    plan.removeRemote.sort().reverse();
+    plan.removeLocal.sort().reverse();
+    return plan;
+  }
+
+  function carryOut(plan, db, callback) {
+    const steps = plan.toRemote.length + plan.removeRemote.length + plan.toLocal.length + plan.removeLocal.length;
+    if (steps === 0) return callback(null);
+    const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    let failed = null;
+    const done = error => { if (error && !failed) failed = error; };
+    transaction.onerror = event => { done(transaction.error || 'IndexedDB'); event.preventDefault(); };
+    transaction.onabort = () => callback(failed || transaction.error || 'IndexedDB');
+    transaction.oncomplete = () => callback(failed);
+    for (const path of plan.toRemote)
+      IDBFS.loadLocalEntry(path, (error, entry) => error ? done(error) : IDBFS.storeRemoteEntry(store, path, entry, done));
+    for (const path of plan.removeRemote) IDBFS.removeRemoteEntry(store, path, done);
+    for (const path of plan.toLocal)
+      IDBFS.loadRemoteEntry(store, path, (error, entry) => error ? done(error) : IDBFS.storeLocalEntry(path, entry, done));
+    for (const path of plan.removeLocal) IDBFS.removeLocalEntry(path, done);
+  }
 
   function syncFiles() {
     if (glyphra.syncing) {
@@ -45,16 +116,32 @@
       return;
     }
     glyphra.syncing = true;
-    FS.syncfs(false, function (error) {
+    const finish = function (error, sent) {
       glyphra.syncing = false;
       if (error) say('Could not keep your folder in this browser: ' + error);
+      else if (sent && otherTabs) otherTabs.postMessage('changed');
       showFiles();
       if (glyphra.syncPending) {
         glyphra.syncPending = false;
         syncFiles();
       }
+    };
+    folderSets(function (error, local, remote) {
+      if (error) return finish(error);
+      const plan = syncPlan(local.entries, remote.entries, synced);
+      carryOut(plan, remote.db, function (error) {
+        if (error) return finish(error);
+        IDBFS.getLocalSet(folderMount, function (error, now) {
+          if (error) return finish(error);
+          synced = {};
+          for (const path in now.entries) synced[path] = time(now.entries[path]);
+          finish(null, plan.toRemote.length + plan.removeRemote.length > 0);
+        });
+      });
     });
   }
+
+  if (otherTabs) otherTabs.onmessage = () => { if (glyphra.ready) syncFiles(); };
 
   function userFiles() {
     return FS.readdir(USER_FOLDER)
@@ -108,7 +195,11 @@
     addRunDependency('user-folder');
     FS.syncfs(true, function (error) {
       if (error) say('Your folder could not be read from this browser: ' + error);
-      removeRunDependency('user-folder');
+      for (const path of Object.keys(synced)) delete synced[path];
+      IDBFS.getLocalSet(folderMount, function (_, local) {
+        if (local) for (const path in local.entries) synced[path] = time(local.entries[path]);
+        removeRunDependency('user-folder');
+      });
     });
   }
 

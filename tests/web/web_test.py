@@ -283,8 +283,7 @@ class WebTest(unittest.TestCase):
 
         # A reload finds it in the folder, from IndexedDB.
         page.open(self.server.url)
-        names = page.eval("[...document.querySelectorAll('#file-list button')].map(b => b.dataset.file)")
-        self.assertIn("demo.GL2", names)
+        self.assertIn("demo.GL2", page.eval(LISTED))
         kept = page.eval("Array.from(FS.readFile('/kit/my-fonts/demo.GL2'))")
         self.assertEqual(bytes(kept), expected)
 
@@ -296,16 +295,50 @@ class WebTest(unittest.TestCase):
             with open(path, "wb") as f:
                 f.write(data)
             page = self.open("")
-            root = page.call("DOM.getDocument")["root"]["nodeId"]
-            node = page.call("DOM.querySelector", nodeId=root, selector="#upload")["nodeId"]
-            page.call("DOM.setFileInputFiles", files=[path], nodeId=node)
-            page.wait_for("[...document.querySelectorAll('#file-list button')].some(b => b.dataset.file === 'Mine.FNT')"
-                          " && !glyphra.syncing && !glyphra.syncPending")
+            upload(page, path)
             page.open(self.server.url)
             kept = page.eval("Array.from(FS.readFile('/kit/my-fonts/Mine.FNT'))")
             self.assertEqual(bytes(kept), data)
         finally:
             shutil.rmtree(work, ignore_errors=True)
+
+    def test_two_tabs_keep_what_the_other_saved(self):
+        work = tempfile.mkdtemp(prefix="glyphra-web-")
+        try:
+            paths = {}
+            for name in ("One.FNT", "Two.FNT"):
+                paths[name] = os.path.join(work, name)
+                with open(paths[name], "wb") as f:
+                    f.write(bytes(4096))
+            first, second = self.open(""), self.open("")
+            # An upload in one tab reaches the other's folder.
+            upload(first, paths["One.FNT"])
+            second.wait_for("%s.includes('One.FNT') && !glyphra.syncing" % LISTED)
+            # A file deleted in the second tab (as the editor deletes) stays
+            # deleted when the first tab saves next, and that save is kept.
+            second.eval("FS.unlink('/kit/my-fonts/One.FNT'), Module.glyphraSyncFiles()")
+            second.wait_for("!%s.includes('One.FNT') && !glyphra.syncing && !glyphra.syncPending" % LISTED)
+            upload(first, paths["Two.FNT"])
+            for page in (first, second):
+                page.open(self.server.url)
+                names = page.eval(LISTED)
+                self.assertIn("Two.FNT", names)
+                self.assertNotIn("One.FNT", names)
+                self.assertIn("KRAX16.FNT", names)
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+# The names of the page's list of the user's folder.
+LISTED = "[...document.querySelectorAll('#file-list button')].map(b => b.dataset.file)"
+
+
+def upload(page, path):
+    """Uploads a file with the page's button; returns once it is listed and kept."""
+    root = page.call("DOM.getDocument")["root"]["nodeId"]
+    node = page.call("DOM.querySelector", nodeId=root, selector="#upload")["nodeId"]
+    page.call("DOM.setFileInputFiles", files=[path], nodeId=node)
+    page.wait_for("%s.includes(%r) && !glyphra.syncing && !glyphra.syncPending" % (LISTED, os.path.basename(path)))
 
 
 def main():
