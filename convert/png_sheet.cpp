@@ -3,12 +3,15 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace convert {
 namespace {
@@ -32,7 +35,7 @@ struct Picture {
   std::vector<png_byte> rgba;  // 4 bytes a pixel
   std::vector<png_bytep> rows; // into rgba
   std::string text;            // the Glyphra tEXt chunk, if any
-  std::string error;           // libpng's message when it failed
+  std::string error;           // what failed, in German
 };
 
 struct MemoryReader {
@@ -40,9 +43,16 @@ struct MemoryReader {
   size_t at;
 };
 
+// Ends decoding with `why` as the picture's error (libpng's own messages are
+// English and are not shown; see OnError).
+[[noreturn]] void Fail(png_structp png, const char* why) {
+  if (auto* picture = static_cast<Picture*>(png_get_error_ptr(png)); picture != nullptr) picture->error = why;
+  png_error(png, why);
+}
+
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
   auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-  if (reader->bytes->size() - reader->at < length) png_error(png, "die Datei endet zu früh");
+  if (reader->bytes->size() - reader->at < length) Fail(png, "die Datei endet zu früh");
   std::memcpy(out, reader->bytes->data() + reader->at, length);
   reader->at += length;
 }
@@ -53,9 +63,17 @@ void WriteToMemory(png_structp png, png_bytep data, png_size_t length) {
 
 void Flush(png_structp) {}
 
+// libpng's messages are English and technical ("IDAT: invalid code lengths
+// set"): a person is told which part of the file is damaged, in German.
 void OnError(png_structp png, png_const_charp message) {
   auto* picture = static_cast<Picture*>(png_get_error_ptr(png));
-  if (picture != nullptr) picture->error = message;
+  if (picture != nullptr && picture->error.empty()) {
+    const std::string_view text = message != nullptr ? message : "";
+    const bool namesChunk = text.size() > 5 && text[4] == ':' &&
+                            std::all_of(text.begin(), text.begin() + 4, [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+    picture->error = namesChunk ? "der Abschnitt " + std::string(text.substr(0, 4)) + " ist beschädigt"
+                                : std::string("die Datei ist beschädigt");
+  }
   png_longjmp(png, 1);
 }
 
@@ -111,7 +129,7 @@ bool Decode(const std::string& bytes, Picture* picture, MemoryReader* reader) {
   png_read_update_info(png, info);
   picture->width = png_get_image_width(png, info);
   picture->height = png_get_image_height(png, info);
-  if (png_get_rowbytes(png, info) != size_t(picture->width) * 4) png_error(png, "unerwartetes Pixelformat");
+  if (png_get_rowbytes(png, info) != size_t(picture->width) * 4) Fail(png, "unerwartetes Pixelformat");
   picture->rgba.resize(size_t(picture->width) * picture->height * 4);
   picture->rows.resize(picture->height);
   for (png_uint_32 y = 0; y < picture->height; ++y) {

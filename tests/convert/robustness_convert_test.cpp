@@ -170,4 +170,28 @@ TEST_F(RobustConvertTest, APngChunkLongerThanTheFileIsRefusedWithoutItsMemory) {
   EXPECT_LT(children.ru_maxrss, 1L << 20) << "KiB";  // far below the 2 GB claimed
 }
 
+// A PNG sheet damaged inside: told in German which part is damaged, never
+// in libpng's English ("IHDR: CRC error", "IDAT: invalid code lengths set").
+TEST_F(RobustConvertTest, ADamagedPngSheetIsToldInGerman) {
+  ASSERT_EQ(Convert(Quote(kKitFonts / "standard.gl1") + " sheet.png").exitCode, 0);
+  const std::string png = ReadFile(dir_ / "sheet.png");
+  const struct {
+    const char* chunk;
+    size_t offset;  // from the start of the chunk's data
+  } cases[] = {{"IHDR", 13}, {"IDAT", 2}};  // IHDR's CRC; IDAT's first compressed block
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    std::string damaged = png;
+    const size_t at = damaged.find(c.chunk);
+    ASSERT_NE(at, std::string::npos);
+    damaged[at + 4 + c.offset] = char(damaged[at + 4 + c.offset] ^ 0xFF);
+    WriteFile(dir_ / "damaged.png", damaged);
+    const Result result = Convert("damaged.png out.gl1");
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_EQ(result.output, "glyphra-convert: Das PNG-Bild »damaged.png« lässt sich nicht lesen: der Abschnitt " +
+                                 std::string(c.chunk) + " ist beschädigt.\n");
+    EXPECT_FALSE(fs::exists(dir_ / "out.gl1"));
+  }
+}
+
 }  // namespace
