@@ -77,4 +77,23 @@ TEST(RobustScript, BytesThatAreNoTextNameTheirLine) {
   EXPECT_EQ(steps[0].key, std::string("a\0b", 3));
 }
 
+// A line that is no text is named so that a terminal shows it: bytes that
+// are no text as \xNN; a script saved as UTF-16 is told as such.
+TEST(RobustScript, WhatIsNoTextIsShownReadably) {
+  const struct {
+    std::string text, error;
+  } cases[] = {
+      {"key a\n\x01\x02\x03\n", "Zeile 2: unbekannter Befehl \"\\x01\\x02\\x03\""},
+      {"k\xE4y a\n", "Zeile 1: unbekannter Befehl \"k\\xE4y\""},  // Latin-1, not UTF-8
+      {std::string("\xFF\xFEk\0e\0y\0 \0a\0\n\0", 14), "Zeile 1: das Skript ist in UTF-16 gespeichert; es muss UTF-8 sein"},
+      {std::string("\xFE\xFF\0k\0e\0y", 8), "Zeile 1: das Skript ist in UTF-16 gespeichert; es muss UTF-8 sein"},
+  };
+  for (const auto& c : cases) {
+    std::vector<Step> steps;
+    std::string error;
+    EXPECT_FALSE(ParseScript(c.text, steps, error)) << c.text;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 }  // namespace

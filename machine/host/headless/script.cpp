@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "machine/cp437.h"
@@ -138,6 +139,25 @@ std::string ShownCommand(std::string_view command) {
   return std::string(command.substr(0, end)) + "...";
 }
 
+// A word as it can be shown on a terminal: each byte that is no text (a
+// control byte, a byte outside a UTF-8 sequence) as \xNN.
+std::string Printable(std::string_view word) {
+  std::string shown;
+  for (size_t i = 0; i < word.size();) {
+    const size_t start = i;
+    const long cp = machine::DecodeUtf8(word, i);
+    if (cp >= 0x20 && cp != 0x7F) {
+      shown.append(word.substr(start, i - start));
+      continue;
+    }
+    i = start + 1;
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(word[start]));
+    shown += escaped;
+  }
+  return shown;
+}
+
 // One script line (comment and blanks removed, not empty) as steps.
 bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& steps, std::string& error) {
   size_t wordEnd = 0;
@@ -248,7 +268,7 @@ bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& s
     add(kind).file = std::string(file);
     return true;
   }
-  error = "unbekannter Befehl \"" + std::string(word) + "\"";
+  error = "unbekannter Befehl \"" + Printable(word) + "\"";
   return false;
 }
 
@@ -303,6 +323,10 @@ bool ParseScript(std::string_view text, std::vector<Step>& steps, std::string& e
   steps.clear();
   // A byte-order mark, as some editors write at the start of UTF-8 text.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+    error = "Zeile 1: das Skript ist in UTF-16 gespeichert; es muss UTF-8 sein";
+    return false;
+  }
   int lineNumber = 0;
   size_t start = 0;
   while (start < text.size()) {
