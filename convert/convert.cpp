@@ -146,7 +146,7 @@ std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& tar
   if (options.spaceWidth) set.spaceWidth = *options.spaceWidth;
   const std::string written = WriteFont(*to, set, options, toOutput ? "Glyphra" : Family(target));
   if (toOutput) {
-    WriteStandardOutput(written);
+    WriteStandardOutput(options.gzipOutput ? Gzip(written) : written);
   } else {
     WriteOutputFile(target, written);
   }

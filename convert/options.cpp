@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "convert/file_io.h"
+
 namespace convert {
 namespace {
 
@@ -66,6 +68,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
           return line;
         }
         (option == "--from" ? line.options.from : line.options.to) = format;
+        if (option == "--to") line.options.gzipOutput = IsGzipName("x." + value);
         continue;
       }
       int number = 0;

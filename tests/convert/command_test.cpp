@@ -81,6 +81,10 @@ TEST_F(CommandTest, StandardInputAndOutput) {
   const Result piped = Convert("--to bdf.gz KRAX16.FNT - | " + Quote(kConverter) + " --to gl1 - - > piped.gl1");
   ASSERT_EQ(piped.exitCode, 0) << piped.output;
   EXPECT_EQ(ReadFile(dir_ / "piped.gl1").substr(3), ReadFile(dir_ / "KRAX16.FNT"));
+  // A packed type packs the output, so that gzip and the console's tools read it.
+  const Result packed = Convert("--to psf.gz KRAX16.FNT - | gzip -dc > unpacked.psf");
+  ASSERT_EQ(packed.exitCode, 0) << packed.output;
+  EXPECT_TRUE(ReadFile(dir_ / "unpacked.psf") == ReadFile(dir_ / "out.psf"));
   const Result unknown = Convert("- b.gl1 < KRAX16.FNT");
   EXPECT_EQ(unknown.exitCode, 1);
   EXPECT_NE(unknown.output.find("--from sagt ihn"), std::string::npos) << unknown.output;
