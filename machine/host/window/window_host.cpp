@@ -209,12 +209,6 @@ class WindowHost final : public Host {
         for (const std::string& key : wheel_.Turn(notches)) PushKey(key);
         break;
       }
-#ifdef GLYPHRA_HAVE_X11
-      case SDL_SYSWMEVENT:
-        if (e.syswm.msg->subsystem == SDL_SYSWM_X11 && e.syswm.msg->msg.x11.event.type == DestroyNotify)
-          window::NoteXWindowDestroyed(e.syswm.msg->msg.x11.event.xdestroywindow.window);
-        break;
-#endif
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         Touch();
@@ -353,6 +347,19 @@ class WindowHost final : public Host {
   hostinput::ButtonChanges buttons_;
 };
 
+#ifdef GLYPHRA_HAVE_X11
+// Sees the X events (as SDL_SYSWMEVENT) for a DestroyNotify of the window
+// and drops them all before they are queued: queued, each would make SDL
+// send a wake-up event, itself an X event, in an endless chain while the
+// host waits.
+int NoteDestroyedWindow(void*, SDL_Event* e) {
+  if (e->type != SDL_SYSWMEVENT) return 1;
+  if (e->syswm.msg->subsystem == SDL_SYSWM_X11 && e->syswm.msg->msg.x11.event.type == DestroyNotify)
+    window::NoteXWindowDestroyed(e->syswm.msg->msg.x11.event.xdestroywindow.window);
+  return 0;
+}
+#endif
+
 bool HasEnv(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
@@ -422,7 +429,8 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
   SDL_VERSION(&wm.version);
   if (SDL_GetWindowWMInfo(window.get(), &wm) && wm.subsystem == SDL_SYSWM_X11) {
     window::GuardXWindow(wm.info.x11.window);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to see its DestroyNotify
+    SDL_SetEventFilter(NoteDestroyedWindow, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   }
 #endif
   // Every request about the window goes out before it shows, so none of
