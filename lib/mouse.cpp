@@ -12,8 +12,12 @@ namespace {
 
 int lastButtonMask = 0;  // from the driver's most recent status reply
 
+// No last event: a time before midnight, so that the next event is never a
+// repeat, also in the first 0.6 s of a day.
+constexpr float kNoEvent = -1.0f;
+
 // The last event recorded by WaitInput, for telling a double click.
-float lastEventTime = 0.0f;
+float lastEventTime = kNoEvent;
 int lastEventButtons = 0;
 int lastEventX = 0;
 int lastEventY = 0;
@@ -34,7 +38,7 @@ void ResetInputState() {
   mouseX = 0;
   mouseY = 0;
   ForgetMouseButtons();
-  lastEventTime = 0.0f;
+  lastEventTime = kNoEvent;
   lastEventButtons = 0;
   lastEventX = 0;
   lastEventY = 0;
@@ -117,7 +121,7 @@ void WaitInput(std::string& key, int& buttons, int& repeat) {
                   mouseX == lastEventX && mouseY == lastEventY;
   if (isRepeat) {
     repeat = 1;
-    lastEventTime = 0.0f;  // a third click right after is a new event
+    lastEventTime = kNoEvent;  // a third click right after is a new event
   } else {
     repeat = 0;
     lastEventTime = now;

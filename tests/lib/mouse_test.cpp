@@ -155,6 +155,25 @@ TEST_F(MouseTest, ClicksAcrossMidnightAreNoRepeat) {
   }
 }
 
+// A double click that ends just before midnight: a third click right after
+// midnight is a new event, and so is the first event of a program started
+// just after midnight.
+TEST_F(MouseTest, TheFirstEventAfterMidnightIsNoRepeat) {
+  machine::SetVideoMode(0x13);
+  host.clock = 86399.5;
+  EXPECT_EQ(Click(200, 50), 0);
+  host.clock = 86399.9;
+  EXPECT_EQ(Click(200, 50), 1);
+  host.clock = 0.1;
+  EXPECT_EQ(Click(200, 50), 0);
+
+  ResetInputState();
+  MouseStartup();
+  machine::SetMouseState(0, 0, 0);
+  host.clock = 0.2;
+  EXPECT_EQ(Key("a"), 0);  // buttons 0 at 0, 0, as the state starts
+}
+
 TEST_F(MouseTest, MovedPointerOrOtherButtonIsNoRepeat) {
   machine::SetVideoMode(0x13);
   EXPECT_EQ(Click(200, 50), 0);
