@@ -144,6 +144,10 @@ int WriteFileAtomically(const fs::path& target, std::string_view bytes) {
   if (!exists && errno != ENOENT) return errno;
   if (exists && S_ISDIR(old.st_mode)) return EISDIR;
   if (exists && !S_ISREG(old.st_mode)) return kNotARegularFile;
+  // The rename would replace a file this user may not write (read-only, or
+  // another's) as long as the folder is writable: such a file is refused as
+  // writing it in place would be.
+  if (exists && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return errno;
 
   const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
   Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -8,7 +8,8 @@
 // permissions, and its owner and group where the saving user may set them.
 // Other hard links of the file keep the old content: the name gets a new file.
 // A target that is a directory, a device, a FIFO or a socket is refused and
-// left as it is.
+// left as it is, and so is a file the user may not write (EACCES), though the
+// folder would let the rename replace it.
 //
 // Temporary files are named after the target (".NAME.glyphra-N.tmp", or
 // ".glyphra-HASH-N.tmp" when the name is too long for that) and locked while

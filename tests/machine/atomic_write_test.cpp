@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -121,6 +122,44 @@ TEST_F(AtomicWriteTest, WhatIsNoRegularFileIsRefusedAndLeftAsItIs) {
   EXPECT_EQ(Entries(dir), (std::set<std::string>{"fifo", "folder", "null-link", "real"}));
   EXPECT_EQ(files::ErrorText(files::kNotARegularFile),
             "ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)");
+}
+
+// A file the saving user may not write, in a folder that lets anyone rename
+// over it: refused, as writing it in place would be. Run as user "nobody"
+// when the tests run as root (root may write every file).
+TEST_F(AtomicWriteTest, AFileTheUserMayNotWriteIsRefused) {
+  const uid_t nobody = 65534;
+  fs::permissions(dir, fs::perms::all);
+  Put(dir / "readonly.fnt", "old");
+  Put(dir / "others.fnt", "old");
+  const struct {
+    const char* name;
+    mode_t mode;
+    bool othersFile;
+  } cases[] = {{"readonly.fnt", 0444, false}, {"others.fnt", 0644, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = dir / c.name;
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    const bool root = ::geteuid() == 0;
+    if (root && !c.othersFile) {
+      ASSERT_EQ(::chown(file.c_str(), nobody, nobody), 0);
+    }
+    if (!root && c.othersFile) continue;  // only root can give a file to another user
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (root && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(100);
+      ::_exit(files::WriteFileAtomically(file, "new"));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), EACCES);
+    EXPECT_EQ(Get(file), "old");
+    EXPECT_EQ(Mode(file), c.mode);
+  }
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{"others.fnt", "readonly.fnt", "real"}));
 }
 
 TEST_F(AtomicWriteTest, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
