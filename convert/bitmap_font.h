@@ -38,4 +38,12 @@ struct BitmapFont {
 // values from the GLYPHRA_ properties or the advances.
 SourceFont CellFont(const BitmapFont& font, const std::string& name);
 
+// Unifont (as .hex and as OpenType) draws the control characters as wide boxes
+// with their number: pictures of them, no glyphs for the kit's codes 0 to 31
+// and 127, whose glyphs the kit writes 8 pixels wide.
+inline bool IsControlPicture(long codePoint, int width) {
+  const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
+  return control && width > 8;
+}
+
 }  // namespace convert

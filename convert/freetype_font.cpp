@@ -148,8 +148,13 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
       continue;
     }
     if (FT_Load_Glyph(rawFace, index, load) != 0) continue;
+    PlacedGlyph glyph = Rendered(rawFace->glyph, code);
+    if (unicode && IsControlPicture(long(code), glyph.width)) {
+      skipped.insert(index);
+      continue;
+    }
     drawn.emplace(index, font.glyphs.size());
-    font.glyphs.push_back(Rendered(rawFace->glyph, code));
+    font.glyphs.push_back(std::move(glyph));
   }
   if (unicode && font.glyphs.empty() && !skipped.empty()) {
     throw ConvertError("Die Schrift " + name + " hat kein Zeichen der Codepage 437.");

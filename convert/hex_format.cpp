@@ -70,10 +70,7 @@ SourceFont ReadHex(const std::string& text, const std::string& name) {
         glyph.pixels[size_t(y) * glyph.width + x] = (digit >> (3 - x % 4)) & 1;
       }
     }
-    // Unifont draws the control characters as wide boxes with their number,
-    // which are no glyphs for the kit's codes 0 and 127; kit fonts write 8 wide ones.
-    const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
-    if (control && glyph.width > 8) continue;
+    if (IsControlPicture(codePoint, glyph.width)) continue;
     font.glyphs.push_back(std::move(glyph));
   }
   if (font.glyphs.empty()) throw ConvertError("Die Unifont-Datei " + name + " enthält keine Glyphe.");

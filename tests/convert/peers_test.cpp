@@ -399,6 +399,13 @@ TEST(PeerToolsTest, UnifontHexBothWays) {
   for (int r = 0; r < 16; ++r) {
     EXPECT_EQ(uint8_t(fnt[65 * 16 + r]), std::stoul(text.substr(at + 2 * r, 2), nullptr, 16)) << "row " << r;
   }
+  // Its OpenType form gives the same font: the boxes it too draws for the
+  // control characters are not taken for the kit's codes.
+  const fs::path otf = "/usr/share/fonts/opentype/unifont/unifont.otf";
+  REQUIRE_FILE(otf, "fonts-unifont");
+  const Result outline = Convert("--size 16 " + Quote(otf) + " " + Quote(dir / "unifont-otf.fnt"));
+  ASSERT_EQ(outline.exitCode, 0) << outline.output;
+  EXPECT_TRUE(ReadFile(dir / "unifont-otf.fnt") == fnt);
 }
 
 // fontforge opens our OpenType bitmap fonts and writes their strike as BDF,
