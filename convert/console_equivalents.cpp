@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <unordered_map>
 
 namespace convert {
 namespace {
@@ -18,6 +19,8 @@ const std::array<std::vector<char32_t>, 256>& Table() {
     const Entry entries[] = {
         {0x04, {U'\u25C6'}},                                   // ◆ black diamond
         {0x07, {U'\u25CF'}},                                   // ● black circle
+        {0x10, {U'\u25B6'}},                                   // ▶ black right-pointing triangle
+        {0x11, {U'\u25C0'}},                                   // ◀ black left-pointing triangle
         {0x20, {U'\u2002', U'\u2003', U'\u2009', U'\u200A'}},  // en, em, thin and hair space
         {0x22, {U'\u201C', U'\u201D', U'\u201E', U'\u201F', U'\u2033'}},  // “ ” „ ‟ ″
         {0x27, {U'\u2018', U'\u2019', U'\u201A', U'\u201B', U'\u2032', U'\u00B4', U'\u02BC'}},  // ‘ ’ ‚ ‛ ′ ´ ʼ
@@ -48,5 +51,17 @@ const std::array<std::vector<char32_t>, 256>& Table() {
 }  // namespace
 
 const std::vector<char32_t>& ConsoleEquivalents(int code) { return Table()[std::size_t(code) & 0xff]; }
+
+int CodeOfEquivalent(char32_t codePoint) {
+  static const std::unordered_map<char32_t, int> codes = [] {
+    std::unordered_map<char32_t, int> built;
+    for (int code = 0; code < 256; ++code) {
+      for (char32_t cp : Table()[std::size_t(code)]) built.emplace(cp, code);
+    }
+    return built;
+  }();
+  auto found = codes.find(codePoint);
+  return found == codes.end() ? -1 : found->second;
+}
 
 }  // namespace convert

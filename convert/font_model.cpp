@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
+#include "convert/console_equivalents.h"
 #include "machine/cp437.h"
 
 namespace convert {
@@ -61,6 +62,13 @@ std::array<int, kGlyphs> ChooseGlyphs(const SourceFont& font) {
     for (char32_t cp : font.glyphs[g].unicode) {
       const int code = cp == 0 ? -1 : machine::UnicodeToCp437(cp);
       if (code >= 0 && chosen[code] < 0) chosen[code] = int(g);
+    }
+  }
+  // Last, a glyph of a character a console shows with the code (▶ for ►).
+  for (int code = 0; code < kGlyphs; ++code) {
+    for (char32_t cp : ConsoleEquivalents(code)) {
+      auto found = byCodePoint.find(cp);
+      if (chosen[code] < 0 && found != byCodePoint.end()) chosen[code] = found->second;
     }
   }
   return chosen;

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "convert/bitmap_font.h"
+#include "convert/console_equivalents.h"
 #include "machine/cp437.h"
 
 namespace convert {
@@ -24,7 +25,8 @@ struct FaceDeleter {
 
 // Whether a code point can land on one of the kit's codes.
 bool HasKitCode(FT_ULong codePoint) {
-  return codePoint == 0 || (codePoint <= 0x10FFFF && machine::UnicodeToCp437(char32_t(codePoint)) >= 0);
+  return codePoint == 0 || (codePoint <= 0x10FFFF && (machine::UnicodeToCp437(char32_t(codePoint)) >= 0 ||
+                                                      CodeOfEquivalent(char32_t(codePoint)) >= 0));
 }
 
 // The X11 properties a PCF font carries, as text.

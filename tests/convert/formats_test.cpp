@@ -166,6 +166,20 @@ TEST(ForeignBdfTest, CellsCodesAndHeaderValuesComeFromTheFont) {
   EXPECT_EQ(WriteGl2(set).substr(0, 3), std::string("\x04\x03\x01", 3));
 }
 
+// A code whose own character the font lacks takes the glyph of one a console
+// shows with it (Terminus has ▶, not ►); its own character wins where both are.
+TEST(ForeignBdfTest, ACodeWithoutItsCharacterTakesAConsoleEquivalent) {
+  auto font = [](const std::string& chars, int count) {
+    return "STARTFONT 2.1\nFONTBOUNDINGBOX 8 1 0 0\nSTARTPROPERTIES 2\nCHARSET_REGISTRY \"ISO10646\"\n"
+           "CHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS " + std::to_string(count) + "\n" + chars + "ENDFONT\n";
+  };
+  const std::string triangle = "STARTCHAR uni25B6\nENCODING 9654\nBBX 8 1 0 0\nBITMAP\nF0\nENDCHAR\n";
+  const std::string pointer = "STARTCHAR uni25BA\nENCODING 9658\nBBX 8 1 0 0\nBITMAP\n0F\nENDCHAR\n";
+  std::vector<std::string> notices;
+  EXPECT_EQ(FitToKit(ReadFont(Format::Bdf, font(triangle, 1), "»t«"), Rules(false), notices).Row(16, 0), 0xF0);
+  EXPECT_EQ(FitToKit(ReadFont(Format::Bdf, font(triangle + pointer, 2), "»t«"), Rules(false), notices).Row(16, 0), 0x0F);
+}
+
 // helvR12's O is 8 columns of ink right of the pen, its i has ink left of
 // the pen: together 11 columns, but each glyph fits a GL2 cell on its own.
 TEST(ForeignBdfTest, EachGlyphOfAGl2TargetIsPlacedByItsOwnInk) {
