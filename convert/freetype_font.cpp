@@ -140,7 +140,9 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
   FT_UInt index = 0;
   for (FT_ULong code = FT_Get_First_Char(rawFace, &index); index != 0; code = FT_Get_Next_Char(rawFace, code, &index)) {
     // Of a large Unicode font only the characters of code page 437 are drawn.
-    if (unicode && !HasKitCode(code)) {
+    // An outline font's U+0000 is its empty .null or a box standing for NUL:
+    // no glyph for code 0, which a DOS screen shows blank.
+    if ((unicode && !HasKitCode(code)) || (code == 0 && FT_IS_SCALABLE(rawFace))) {
       skipped.insert(index);
       continue;
     }

@@ -359,6 +359,22 @@ TEST(DebianFontsTest, OutlineFontsAtAPixelSize) {
   EXPECT_LE(inkWidth('i'), 3);
   EXPECT_GE(inkWidth('o'), 5);
   EXPECT_NE(proportional.output.find("Beschnitten: "), std::string::npos) << proportional.output;
+
+  // Terminus boxes its U+0000, which stays out: code 0 is blank on a DOS
+  // screen. It lacks ► and ◄ and gives them its ▶ and ◀.
+  fs::path terminus;
+  const fs::path terminusDir = "/usr/share/fonts/truetype/terminus";
+  if (fs::is_directory(terminusDir)) {
+    for (const auto& entry : fs::directory_iterator(terminusDir)) {
+      if (entry.path().filename().string().rfind("TerminusTTF-", 0) == 0) terminus = entry.path();
+    }
+  }
+  REQUIRE_FILE(terminus, "fonts-terminus");
+  const Result boxed = Convert("--size 16 " + Quote(terminus) + " " + Quote(dir / "t.gl1"));
+  ASSERT_EQ(boxed.exitCode, 0) << boxed.output;
+  EXPECT_EQ(boxed.output.find("keine Glyphe in der Quelle"), std::string::npos) << boxed.output;
+  const std::string t = ReadFile(dir / "t.gl1");
+  for (int r = 0; r < static_cast<unsigned char>(t[0]); ++r) EXPECT_EQ(row(t, 0, r), 0) << "row " << r;
 }
 
 // Unifont's .hex: the kit's 16-row fonts out and back, read by unifont-bin's
