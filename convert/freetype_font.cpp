@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BDF_H
+#include FT_FONT_FORMATS_H
 
 #include <map>
 #include <memory>
@@ -116,10 +117,14 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
   BitmapFont font;
   const char* registry = nullptr;
   const char* encoding = nullptr;
-  const bool x11 = FT_Get_BDF_Charset_ID(rawFace, &encoding, &registry) == 0 && registry != nullptr;
+  // An X11 font without a character set is read by position, as its BDF form is.
+  const std::string fontFormat = FT_Get_Font_Format(rawFace) != nullptr ? FT_Get_Font_Format(rawFace) : "";
+  const bool x11 = fontFormat == "PCF" || fontFormat == "BDF";
   if (x11) {
-    font.properties["CHARSET_REGISTRY"] = registry;
-    font.properties["CHARSET_ENCODING"] = encoding != nullptr ? encoding : "";
+    if (FT_Get_BDF_Charset_ID(rawFace, &encoding, &registry) == 0 && registry != nullptr) {
+      font.properties["CHARSET_REGISTRY"] = registry;
+      font.properties["CHARSET_ENCODING"] = encoding != nullptr ? encoding : "";
+    }
     ReadProperties(rawFace, font);
     if (rawFace->charmap == nullptr && rawFace->num_charmaps > 0) FT_Set_Charmap(rawFace, rawFace->charmaps[0]);
   } else {

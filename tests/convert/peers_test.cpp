@@ -315,6 +315,10 @@ TEST(DebianFontsTest, X11CharacterSetsComeInByTheirCharacters) {
   const Result arabic = Convert(Quote(fs::path(kX11Fonts) / "arabic24.pcf.gz") + " " + Quote(dir / "arabic.gl1"));
   EXPECT_EQ(arabic.exitCode, 1);
   EXPECT_NE(arabic.output.find("hat kein Zeichen der Codepage 437."), std::string::npos) << arabic.output;
+  // A PCF font without a character set is read by position, as its BDF form is.
+  const Result micro = Convert(Quote(fs::path(kX11Fonts) / "micro.pcf.gz") + " " + Quote(dir / "micro.gl1"));
+  ASSERT_EQ(micro.exitCode, 0) << micro.output;
+  EXPECT_NE(ReadFile(dir / "micro.gl1").substr(3 + 65 * 5, 5), std::string(5, '\0'));
 }
 
 // Outline fonts of Debian drawn at a pixel size: a fixed-width one into GL1,
