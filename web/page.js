@@ -244,6 +244,18 @@
     tellPointer(buttons);
   }
 
+  // A wheel's turn in notches, positive away from the person: a notch is
+  // 100 pixels or 3 lines of the browser's scrolling.
+  function wheelNotches(event) {
+    const perNotch = [100, 3, 1][event.deltaMode] || 100;
+    return -event.deltaY / perNotch;
+  }
+
+  function forwardWheel(event) {
+    if (Module._glyphra_web_wheel(wheelNotches(event))) event.preventDefault();
+    wake();
+  }
+
   function listen() {
     stage.addEventListener('keydown', forwardKey);
     stage.addEventListener('pointerdown', function (event) {
@@ -254,6 +266,7 @@
     });
     stage.addEventListener('pointermove', event => forwardPointer(event, event.buttons));
     stage.addEventListener('pointerup', event => forwardPointer(event, event.buttons));
+    stage.addEventListener('wheel', forwardWheel, {passive: false});
     stage.addEventListener('contextmenu', event => event.preventDefault());
     // Buttons held while the page loses the focus are let go.
     stage.addEventListener('blur', () => tellPointer(0));

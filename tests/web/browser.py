@@ -215,6 +215,10 @@ class Page:
         self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button, buttons=buttons,
                   clickCount=1 if kind != "mouseMoved" else 0)
 
+    def wheel(self, x, y, delta_y):
+        """A wheel turn over (x, y): delta_y in pixels, negative away from the person."""
+        self.call("Input.dispatchMouseEvent", type="mouseWheel", x=x, y=y, deltaX=0, deltaY=delta_y)
+
     def move(self, x, y, buttons=0):
         self.mouse("mouseMoved", x, y, "left" if buttons & 1 else "none", buttons)
 

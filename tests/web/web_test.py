@@ -215,7 +215,10 @@ class WebTest(unittest.TestCase):
         # keys) and where the click after it landed, in the driver's
         # coordinates: x 0..639 in mode 13h, so the centre of pixel 100
         # is at 201, its right half.
-        for press, code in (("text ä", 132), ("text ß", 225), ("key F5", 256 + 63), ("key Tab", 9)):
+        # The wheel is Up and Down, as in the window host, and the page
+        # does not scroll under it.
+        for press, code in (("text ä", 132), ("text ß", 225), ("key F5", 256 + 63), ("key Tab", 9),
+                            ("wheel -100", 256 + 72), ("wheel 100", 256 + 80)):
             with self.subTest(press=press):
                 page = self.open("?program=glyphra-probe")
                 program = PageProgram(page)
@@ -223,6 +226,8 @@ class WebTest(unittest.TestCase):
                 kind, what = press.split(" ", 1)
                 if kind == "text":
                     page.type(what)
+                elif kind == "wheel":
+                    page.wheel(*program.point(160, 100), int(what))
                 else:
                     page.key(what)  # F5 would reload the page, Tab move the focus
                 program.settle()
@@ -230,6 +235,7 @@ class WebTest(unittest.TestCase):
                 page.wait_for("glyphra.ended")
                 text = page.eval("document.getElementById('text').textContent")
                 self.assertIn("Probe: Taste %d, Klick 201,50," % code, text)
+                self.assertEqual(page.eval("window.scrollY"), 0)
 
     def test_a_font_made_in_the_editor_is_downloaded_as_the_headless_host_writes_it(self):
         # To the editing screen of a new GL2 font "demo", 8 rows high.

@@ -7,8 +7,9 @@
 //
 // The page (web/index.html) owns the elements: a stage (#stage) that the
 // picture is letterboxed into, the picture's canvas (#screen) and above it
-// the pointer's canvas (#pointer). Its script forwards key and pointer
-// events to glyphra_web_key and glyphra_web_pointer below.
+// the pointer's canvas (#pointer). Its script forwards key, pointer and
+// wheel events to glyphra_web_key, glyphra_web_pointer and glyphra_web_wheel
+// below.
 #include "machine/host/web/web_host.h"
 
 #include <emscripten.h>
@@ -228,6 +229,14 @@ class WebHost final : public Host {
     return result.takeFromBrowser;
   }
 
+  // The wheel turned by `notches` (positive: away from the person), as
+  // the window host takes it: cursor keys Up and Down.
+  void Wheel(float notches) {
+    std::vector<std::string> keys = wheel_.Turn(notches);
+    for (std::string& k : keys) pendingKeys_.push_back(std::move(k));
+    if (!keys.empty()) Input(false);
+  }
+
   void Pointer(int x, int y, int stageW, int stageH, int buttons) {
     Input(true);
     stageX_ = x;
@@ -362,6 +371,7 @@ class WebHost final : public Host {
   int stageX_ = 0, stageY_ = 0, stageW_ = 0, stageH_ = 0;  // the pointer on the stage, CSS pixels
   hostinput::ButtonChanges buttons_;
   std::deque<std::string> pendingKeys_;
+  hostinput::WheelToKeys wheel_;
   bool lastInputWasPointer_ = false;
   bool inputSeen_ = true;  // before any input: the program's start counts as seen
   int settledChecks_ = 0;
@@ -387,6 +397,15 @@ EMSCRIPTEN_KEEPALIVE int glyphra_web_key(const char* key, int modifiers) {
   mod.ctrl = modifiers & 2;
   mod.alt = modifiers & 4;
   return machine::activeHost->Key(key, mod, (modifiers & 8) != 0) ? 1 : 0;
+}
+
+// The wheel turned by `notches` (positive: away from the person). Returns
+// 1 when the page keeps the wheel from the browser: while a program runs,
+// it scrolls the program, not the page.
+EMSCRIPTEN_KEEPALIVE int glyphra_web_wheel(double notches) {
+  if (machine::activeHost == nullptr) return 0;
+  machine::activeHost->Wheel(float(notches));
+  return 1;
 }
 
 // SettledChecks of the running program's host (-1 when none runs).
