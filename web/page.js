@@ -273,6 +273,18 @@
     window.addEventListener('resize', wake);
   }
 
+  // Leaving the page ends the program without a word: while the editor
+  // holds an editing screen, or the folder is still being written, the
+  // browser asks first.
+  window.addEventListener('beforeunload', function (event) {
+    const holdsWork = glyphra.ready && !glyphra.ended && Module._glyphra_web_holds_work &&
+                      Module._glyphra_web_holds_work();
+    if (holdsWork || glyphra.syncing || glyphra.syncPending) {
+      event.preventDefault();
+      event.returnValue = '';
+    }
+  });
+
   // ---- the module ----
 
   const Module = window.Module = {

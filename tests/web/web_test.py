@@ -271,8 +271,12 @@ class WebTest(unittest.TestCase):
         program.run(start)
         # The editing screen shows the mouse pointer: the arrow's pixels.
         self.assertGreater(opaque_pixels(page), 20)
+        # Leaving the page now would lose the work: the browser asks first.
+        self.assertTrue(page.eval(LEAVING_ASKS))
         program.run(session)
         page.wait_for("glyphra.ended && glyphra.exitCode === 0")
+        page.wait_for("!glyphra.syncing && !glyphra.syncPending")
+        self.assertFalse(page.eval(LEAVING_ASKS))
         page.wait_for("!glyphra.syncing && !glyphra.syncPending")
 
         # The page's download button for it, clicked.
@@ -334,6 +338,10 @@ class WebTest(unittest.TestCase):
         finally:
             shutil.rmtree(work, ignore_errors=True)
 
+
+# Whether leaving the page makes the browser ask first.
+LEAVING_ASKS = ("(() => { const e = new Event('beforeunload', {cancelable: true});"
+                " window.dispatchEvent(e); return e.defaultPrevented; })()")
 
 # The names of the page's list of the user's folder.
 LISTED = "[...document.querySelectorAll('#file-list button')].map(b => b.dataset.file)"

@@ -28,6 +28,7 @@
 #include "machine/host/web/web_keys.h"
 #include "machine/host/picture_overlay.h"
 #include "machine/host/picture_watch.h"
+#include "machine/close_request.h"
 #include "machine/input.h"
 #include "machine/render.h"
 #include "machine/video.h"
@@ -406,6 +407,13 @@ EMSCRIPTEN_KEEPALIVE int glyphra_web_wheel(double notches) {
   if (machine::activeHost == nullptr) return 0;
   machine::activeHost->Wheel(float(notches));
   return 1;
+}
+
+// 1 while the running program would hear of its window being closed (the
+// editor, while an editing screen holds its work): the page then asks
+// before the tab is closed or left.
+EMSCRIPTEN_KEEPALIVE int glyphra_web_holds_work() {
+  return machine::activeHost != nullptr && machine::HearsCloseRequests() ? 1 : 0;
 }
 
 // SettledChecks of the running program's host (-1 when none runs).
