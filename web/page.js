@@ -118,7 +118,7 @@
     glyphra.syncing = true;
     const finish = function (error, sent) {
       glyphra.syncing = false;
-      if (error) say('Could not keep your folder in this browser: ' + error);
+      if (error) say('Ihr Ordner ließ sich in diesem Browser nicht sichern: ' + error);
       else if (sent && otherTabs) otherTabs.postMessage('changed');
       showFiles();
       if (glyphra.syncPending) {
@@ -167,7 +167,7 @@
       const item = document.createElement('li');
       item.textContent = name;
       const button = document.createElement('button');
-      button.textContent = 'Download';
+      button.textContent = 'Herunterladen';
       button.dataset.file = name;
       button.addEventListener('click', () => download(name));
       item.appendChild(button);
@@ -179,7 +179,7 @@
   upload.addEventListener('change', async function () {
     const present = new Set(userFiles());
     for (const file of upload.files) {
-      if (present.has(file.name) && !confirm(file.name + ' is in your folder already. Replace it?')) continue;
+      if (present.has(file.name) && !confirm(file.name + ' liegt schon in Ihrem Ordner. Ersetzen?')) continue;
       const bytes = new Uint8Array(await file.arrayBuffer());
       FS.writeFile(USER_FOLDER + '/' + file.name, bytes);
     }
@@ -194,7 +194,7 @@
     FS.mount(IDBFS, {}, USER_FOLDER);
     addRunDependency('user-folder');
     FS.syncfs(true, function (error) {
-      if (error) say('Your folder could not be read from this browser: ' + error);
+      if (error) say('Ihr Ordner ließ sich aus diesem Browser nicht lesen: ' + error);
       for (const path of Object.keys(synced)) delete synced[path];
       IDBFS.getLocalSet(folderMount, function (_, local) {
         if (local) for (const path in local.entries) synced[path] = time(local.entries[path]);
@@ -315,11 +315,11 @@
       glyphra.ended = true;
       glyphra.exitCode = code;
       stage.classList.remove('running');
-      document.getElementById('title').textContent = program + ' ended (exit code ' + code + ')';
+      document.getElementById('title').textContent = program + ' ist beendet (Rückgabewert ' + code + ')';
     },
     glyphraSyncFiles: syncFiles,
     onAbort: function (what) {
-      say('The program stopped: ' + what);
+      say('Das Programm brach ab: ' + what);
     },
   };
 
@@ -329,12 +329,12 @@
     document.getElementById('title').textContent = program;
     document.title = program + ' · Glyphra';
   } else if (program !== null) {
-    say('There is no program "' + program + '".');
+    say('Kein Programm "' + program + '".');
   }
 
   glyphra.started = performance.now();
   const script = document.createElement('script');
   script.src = 'kit.js';
-  script.onerror = () => say('kit.js is missing: build the page with ./kit.sh web.');
+  script.onerror = () => say('kit.js fehlt: bitte die Seite mit ./kit.sh web bauen.');
   document.body.appendChild(script);
 })();
