@@ -35,14 +35,25 @@ ScalePlan PlanScale(ScaleMode mode, int pictureW, int pictureH, int outW, int ou
       plan.linear = pictureW * plan.prescaleX != plan.target.w || pictureH * plan.prescaleY != plan.target.h;
       break;
     case ScaleMode::Integer: {
-      // A pixel's height over its width on a 4:3 screen.
+      // A pixel's height over its width on a 4:3 screen. From the widest
+      // block down, each width takes the height nearest that shape that fits;
+      // a narrower block wins only by a nearer shape, and one whose height is
+      // the nearest of all ends the search. So a window too low for the best
+      // height of the widest block keeps that block lower rather than a
+      // smaller one of the same shape.
       const double shape = 3.0 * pictureW / (4.0 * pictureH);
-      for (int sx = outW / pictureW; sx >= 1; --sx) {
-        const int sy = std::max(1, int(std::lround(sx * shape)));
-        if (pictureH * sy <= outH) {
-          plan.target = Centred(pictureW * sx, pictureH * sy, outW, outH);
-          break;
-        }
+      const int fittingSy = outH / pictureH;
+      double bestError = 0;
+      bool found = false;
+      for (int sx = outW / pictureW; sx >= 1 && fittingSy >= 1; --sx) {
+        const int idealSy = std::max(1, int(std::lround(sx * shape)));
+        const int sy = std::min(idealSy, fittingSy);
+        const double error = std::abs(double(sy) / sx - shape);
+        if (found && error >= bestError) break;
+        plan.target = Centred(pictureW * sx, pictureH * sy, outW, outH);
+        bestError = error;
+        found = true;
+        if (sy == idealSy) break;
       }
       break;
     }
