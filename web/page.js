@@ -175,13 +175,17 @@
     }
   }
 
-  // A file of the same name in the folder is replaced only when the user says so.
+  // A file of the same name in the folder is replaced only when the user
+  // says so. The programs find names in any case, so a name that differs
+  // only in case is the same file: it is replaced under its old name, never
+  // put beside it, where the programs would go on opening the old one.
   upload.addEventListener('change', async function () {
-    const present = new Set(userFiles());
+    const present = new Map(userFiles().map(name => [name.toLowerCase(), name]));
     for (const file of upload.files) {
-      if (present.has(file.name) && !confirm(file.name + ' liegt schon in Ihrem Ordner. Ersetzen?')) continue;
+      const existing = present.get(file.name.toLowerCase());
+      if (existing !== undefined && !confirm(existing + ' liegt schon in Ihrem Ordner. Ersetzen?')) continue;
       const bytes = new Uint8Array(await file.arrayBuffer());
-      FS.writeFile(USER_FOLDER + '/' + file.name, bytes);
+      FS.writeFile(USER_FOLDER + '/' + (existing ?? file.name), bytes);
     }
     upload.value = '';
     syncFiles();

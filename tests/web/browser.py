@@ -117,14 +117,19 @@ class Browser:
         message, self._buffer = self._buffer.split(b"\0", 1)
         return json.loads(message)
 
-    def call(self, method, session=None, **params):
-        """Sends one command and returns its result; events that arrive
-        meanwhile are kept in self.events."""
+    def send(self, method, session=None, **params):
+        """Sends one command without waiting for its result (for one that
+        opens a dialog, which holds its answer back until it is closed)."""
         self._next_id += 1
         message = {"id": self._next_id, "method": method, "params": params}
         if session is not None:
             message["sessionId"] = session
         os.write(self._to_browser, json.dumps(message).encode() + b"\0")
+
+    def call(self, method, session=None, **params):
+        """Sends one command and returns its result; events that arrive
+        meanwhile are kept in self.events."""
+        self.send(method, session, **params)
         while True:
             reply = self._read_message()
             if reply.get("id") == self._next_id:
@@ -143,7 +148,9 @@ class Browser:
                     return self.events.pop(i)
             if time.monotonic() > deadline:
                 raise TimeoutError("no %s within %d s" % (method, timeout))
-            self.events.append(self._read_message())
+            message = self._read_message()
+            if "method" in message:  # not the answer to a command sent without waiting
+                self.events.append(message)
 
     def new_page(self, width=640, height=480):
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
@@ -165,6 +172,9 @@ class Page:
 
     def call(self, method, **params):
         return self.browser.call(method, session=self.session, **params)
+
+    def send(self, method, **params):
+        self.browser.send(method, session=self.session, **params)
 
     def open(self, url):
         self.call("Page.navigate", url=url)

@@ -309,6 +309,27 @@ class WebTest(unittest.TestCase):
             page.open(self.server.url)
             kept = page.eval("Array.from(FS.readFile('/kit/my-fonts/Mine.FNT'))")
             self.assertEqual(bytes(kept), data)
+            # The same name in another case is the same file to the programs:
+            # the page asks, and a yes replaces it under its name, a no keeps it.
+            other = os.path.join(work, "MINE.fnt")
+            newer = bytes(4096)
+            with open(other, "wb") as f:
+                f.write(newer)
+            for replace, expected in ((False, data), (True, newer)):
+                with self.subTest(replace=replace):
+                    root = page.call("DOM.getDocument")["root"]["nodeId"]
+                    node = page.call("DOM.querySelector", nodeId=root, selector="#upload")["nodeId"]
+                    page.send("DOM.setFileInputFiles", files=[other], nodeId=node)
+                    asked = self.browser.wait_event("Page.javascriptDialogOpening")["params"]
+                    self.assertEqual(asked["type"], "confirm")
+                    self.assertIn("Mine.FNT", asked["message"])
+                    page.call("Page.handleJavaScriptDialog", accept=replace)
+                    page.wait_for("document.getElementById('upload').value === ''"
+                                  " && !glyphra.syncing && !glyphra.syncPending")
+                    page.open(self.server.url)
+                    self.assertNotIn("MINE.fnt", page.eval(LISTED))
+                    kept = page.eval("Array.from(FS.readFile('/kit/my-fonts/Mine.FNT'))")
+                    self.assertEqual(bytes(kept), expected)
         finally:
             shutil.rmtree(work, ignore_errors=True)
 
