@@ -17,13 +17,21 @@ uint32_t DacRgb(const std::array<uint8_t, 3>& c) {
   return (to8(c[0]) << 16) | (to8(c[1]) << 8) | to8(c[2]);
 }
 
-// Each renders the pixel rows first..last (clamped to the picture) into an
-// `out` of the mode's size.
-void RenderText(const Vga& v, Frame& out, int first, int last) {
+// Where the rendered rows go: row `first` at `rows`, each next row `pitch`
+// pixels further on. Nothing outside first..last is written.
+struct Target {
+  uint32_t* rows;
+  size_t pitch;
+  int first, last;
+  uint32_t* Row(int y) const { return rows + size_t(y - first) * pitch; }
+};
+
+void RenderText(const Vga& v, const Target& t) {
   std::array<uint32_t, 16> colours;
   for (int i = 0; i < 16; ++i) colours[size_t(i)] = DacRgb(v.dac[v.attribute[size_t(i)]]);
   const int h = v.charHeight;
-  for (int row = std::max(first, 0) / h; row < v.textRows && row * h <= last; ++row) {
+  for (int row = t.first / h; row < v.textRows && row * h <= t.last; ++row) {
+    const int r0 = std::max(t.first - row * h, 0), r1 = std::min(t.last - row * h, h - 1);
     for (int col = 0; col < v.textCols; ++col) {
       const TextCell& cell = v.cells[size_t(row) * v.textCols + col];
       const uint32_t fg = colours[cell.attr & 15];
@@ -31,8 +39,8 @@ void RenderText(const Vga& v, Frame& out, int first, int last) {
       // Two pixels at a time: a pair of glyph bits (the left one higher) picks one of four colour pairs.
       const std::array<std::array<uint32_t, 2>, 4> pairs = {{{bg, bg}, {bg, fg}, {fg, bg}, {fg, fg}}};
       const uint8_t* glyph = v.charGen.data() + size_t(cell.ch) * h;
-      uint32_t* px = out.rgb.data() + size_t(row * h) * out.width + size_t(col) * 8;
-      for (int r = 0; r < h; ++r, px += out.width) {
+      for (int r = r0; r <= r1; ++r) {
+        uint32_t* px = t.Row(row * h + r) + size_t(col) * 8;
         const unsigned bits = glyph[r];
         std::memcpy(px, pairs[bits >> 6].data(), 8);
         std::memcpy(px + 2, pairs[(bits >> 4) & 3].data(), 8);
@@ -43,12 +51,14 @@ void RenderText(const Vga& v, Frame& out, int first, int last) {
   }
 }
 
-void Render13h(const Vga& v, Frame& out, int first, int last) {
+void Render13h(const Vga& v, const Target& t) {
   std::array<uint32_t, 256> colours;
   for (int i = 0; i < 256; ++i) colours[size_t(i)] = DacRgb(v.dac[size_t(i)]);
-  const uint8_t* src = v.planes[0].data();
-  const size_t end = size_t(std::min(last, 199) + 1) * 320;
-  for (size_t i = size_t(std::max(first, 0)) * 320; i < end; ++i) out.rgb[i] = colours[src[i]];
+  for (int y = t.first; y <= t.last; ++y) {
+    const uint8_t* src = v.planes[0].data() + size_t(y) * 320;
+    uint32_t* px = t.Row(y);
+    for (int x = 0; x < 320; ++x) px[x] = colours[src[x]];
+  }
 }
 
 // For each plane byte, its 8 bits spread to bit 0 of 8 nibbles: the leftmost
@@ -65,7 +75,7 @@ constexpr std::array<uint32_t, 256> kNibbleSpread = MakeNibbleSpread();
 // Eight pixels at a time: the four plane bytes give eight 4-bit values, and
 // each byte of them (two neighbouring pixels) is looked up in a table of
 // colour pairs made once per frame.
-void Render12h(const Vga& v, Frame& out, int first, int last) {
+void Render12h(const Vga& v, const Target& t) {
   std::array<uint32_t, 16> colours;
   for (int i = 0; i < 16; ++i) colours[size_t(i)] = DacRgb(v.dac[v.attribute[size_t(i)]]);
   std::array<uint64_t, 256> pairs;  // two pixels as they lie in memory; low nibble: the left pixel
@@ -73,19 +83,20 @@ void Render12h(const Vga& v, Frame& out, int first, int last) {
     const std::array<uint32_t, 2> pair = {colours[i & 15], colours[i >> 4]};
     std::memcpy(&pairs[i], pair.data(), sizeof pairs[i]);  // no std::bit_cast in emscripten's libc++
   }
-  const size_t begin = size_t(std::max(first, 0)) * 80, end = size_t(std::min(last, 479) + 1) * 80;
-  uint32_t* px = out.rgb.data() + begin * 8;
   const uint8_t* p0 = v.planes[0].data();
   const uint8_t* p1 = v.planes[1].data();
   const uint8_t* p2 = v.planes[2].data();
   const uint8_t* p3 = v.planes[3].data();
-  for (size_t offset = begin; offset < end; ++offset, px += 8) {
-    const uint32_t values = kNibbleSpread[p0[offset]] | kNibbleSpread[p1[offset]] << 1 |
-                            kNibbleSpread[p2[offset]] << 2 | kNibbleSpread[p3[offset]] << 3;
-    std::memcpy(px, &pairs[values & 0xFF], 8);
-    std::memcpy(px + 2, &pairs[(values >> 8) & 0xFF], 8);
-    std::memcpy(px + 4, &pairs[(values >> 16) & 0xFF], 8);
-    std::memcpy(px + 6, &pairs[values >> 24], 8);
+  for (int y = t.first; y <= t.last; ++y) {
+    uint32_t* px = t.Row(y);
+    for (size_t offset = size_t(y) * 80, end = offset + 80; offset < end; ++offset, px += 8) {
+      const uint32_t values = kNibbleSpread[p0[offset]] | kNibbleSpread[p1[offset]] << 1 |
+                              kNibbleSpread[p2[offset]] << 2 | kNibbleSpread[p3[offset]] << 3;
+      std::memcpy(px, &pairs[values & 0xFF], 8);
+      std::memcpy(px + 2, &pairs[(values >> 8) & 0xFF], 8);
+      std::memcpy(px + 4, &pairs[(values >> 16) & 0xFF], 8);
+      std::memcpy(px + 6, &pairs[values >> 24], 8);
+    }
   }
 }
 
@@ -105,7 +116,6 @@ void FrameSize(int& width, int& height) {
 void RenderFrame(Frame& out) { RenderFrameRows(out, 0, std::numeric_limits<int>::max()); }
 
 void RenderFrameRows(Frame& out, int first, int last) {
-  const Vga& v = GetVga();
   int w, h;
   FrameSize(w, h);
   if (out.width != w || out.height != h || out.rgb.size() != size_t(w) * h) {
@@ -115,12 +125,20 @@ void RenderFrameRows(Frame& out, int first, int last) {
     first = 0;
     last = h - 1;
   }
+  first = std::max(first, 0);
+  last = std::min(last, h - 1);
+  if (first <= last) RenderRowsTo(out.rgb.data() + size_t(first) * w, w, first, last);
+}
+
+void RenderRowsTo(uint32_t* rows, int pitch, int first, int last) {
+  const Vga& v = GetVga();
+  const Target t{rows, size_t(pitch), first, last};
   if (v.mode == kMode320x200x256)
-    Render13h(v, out, first, last);
+    Render13h(v, t);
   else if (v.mode == kMode640x480x16)
-    Render12h(v, out, first, last);
+    Render12h(v, t);
   else
-    RenderText(v, out, first, last);
+    RenderText(v, t);
 }
 
 }  // namespace machine

@@ -21,6 +21,12 @@ void RenderFrame(Frame& out);
 // current mode's size (the other rows stay as they are); otherwise the whole.
 void RenderFrameRows(Frame& out, int first, int last);
 
+// Pixel rows first..last (0 <= first <= last < the picture's height) into
+// memory of the caller's: row `first` at `rows`, each next row `pitch`
+// pixels further on. Nothing else is written; a window host renders this
+// way straight into its texture.
+void RenderRowsTo(uint32_t* rows, int pitch, int first, int last);
+
 // The size RenderFrame gives the current mode's picture.
 void FrameSize(int& width, int& height);
 

@@ -21,8 +21,8 @@ TEST_F(RenderTest, TextCellsThroughCharacterGeneratorAttributeAndDac) {
   RenderFrame(f);
   ASSERT_EQ(f.width, 640);
   ASSERT_EQ(f.height, 400);
-  EXPECT_EQ(f.rgb[8], 0xFFFF55u);           // first row of the block, in colour 14
-  EXPECT_EQ(f.rgb[0], 0x000000u);           // a blank cell in colour 0
+  EXPECT_EQ(f.rgb[8], 0xFFFF55u);             // first row of the block, in colour 14
+  EXPECT_EQ(f.rgb[0], 0x000000u);             // a blank cell in colour 0
   EXPECT_EQ(f.rgb[16 * 640 + 3], 0xFF0081u);  // 63, 0, 32 -> 255, 0, 129
   // A glyph row: bit 7 is the leftmost pixel; the background shows through.
   std::vector<uint8_t> glyphs(256 * 8, 0);
@@ -61,6 +61,37 @@ TEST_F(RenderTest, GraphicsModesThroughTheirPalettes) {
   SetAttributePalette(6, 6);
   RenderFrame(f);
   EXPECT_EQ(f.rgb[1], 0xAAAA00u);
+}
+
+// Rows rendered into memory with a wider pitch (a locked texture) match the
+// whole picture's rows, and nothing outside them is touched: not the padding
+// at the end of each row, not the rows around them (a text row cut in two).
+TEST_F(RenderTest, RowsIntoPitchedMemoryTouchNothingElse) {
+  struct Case {
+    int mode, first, last;
+  };
+  for (const Case c : {Case{0x13, 7, 9}, Case{0x12, 0, 479}, Case{0x12, 10, 12}, Case{0x03, 20, 37}}) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", rows " << c.first << ".." << c.last);
+    SetVideoMode(c.mode);
+    Vga& vga = GetVga();
+    for (size_t i = 0; i < vga.planes[0].size(); ++i)
+      for (int p = 0; p < 4; ++p) vga.planes[size_t(p)][i] = uint8_t(i * (p + 3) + i / 80);
+    for (size_t i = 0; i < vga.cells.size(); ++i) vga.cells[i] = {uint8_t(i * 7), uint8_t(i * 13)};
+    Frame whole;
+    RenderFrame(whole);
+    const int pitch = whole.width + 3, rows = c.last - c.first + 1;
+    const uint32_t fill = 0xDEADBEEF;
+    const int guard = 16;  // rows above and below, as high as a text row
+    std::vector<uint32_t> memory(size_t(pitch) * (rows + 2 * guard), fill);
+    RenderRowsTo(memory.data() + size_t(guard) * pitch, pitch, c.first, c.last);
+    for (int y = -guard; y < rows + guard; ++y) {
+      for (int x = 0; x < pitch; ++x) {
+        const bool inside = y >= 0 && y < rows && x < whole.width;
+        const uint32_t want = inside ? whole.rgb[size_t(c.first + y) * whole.width + x] : fill;
+        ASSERT_EQ(memory[size_t(y + guard) * pitch + x], want) << "row " << c.first + y << ", x " << x;
+      }
+    }
+  }
 }
 
 }  // namespace

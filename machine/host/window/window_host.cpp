@@ -22,15 +22,15 @@
 
 #include "machine/close_request.h"
 #include "machine/host/pacing.h"
+#include "machine/host/picture_overlay.h"
 #include "machine/host/picture_scaling.h"
+#include "machine/host/picture_watch.h"
 #include "machine/host/program_title.h"
 #include "machine/host/terminal_text.h"
-#include "machine/host/window/window_input.h"
-#include "machine/host/picture_overlay.h"
 #include "machine/host/window/sdl_handles.h"
+#include "machine/host/window/window_input.h"
 #include "machine/host/window/window_pointer.h"
 #include "machine/host/window/window_renderer.h"
-#include "machine/host/picture_watch.h"
 #include "machine/host/window/window_scaled_copy.h"
 #ifdef GLYPHRA_HAVE_X11
 #include "machine/host/window/window_x11_errors.h"
@@ -278,17 +278,48 @@ class WindowHost final : public Host {
   }
 
   // Renders and uploads only the rows that changed; the arrow drawn into
-  // the picture (now or at the last present) takes every row.
+  // the picture (now or at the last present) takes every row. A picture
+  // with nothing drawn on top is rendered straight into the texture.
   void Present(const PointerState& pointer) {
     const Vga& vga = GetVga();
     int first, last;
     watch_.TakeChangedRows(first, last);
     if (pointer.visible || pointerShown_.visible || !texture_) first = 0, last = std::numeric_limits<int>::max();
-    const int oldW = frame_.width, oldH = frame_.height;
+    int w, h;
+    FrameSize(w, h);
+    if (w <= 0 || h <= 0) return;
+    if (!texture_ || textureW_ != w || textureH_ != h) {
+      texture_.reset();
+      texture_.reset(
+          SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h));
+      textureW_ = w;
+      textureH_ = h;
+      first = 0, last = h - 1;
+    }
+    if (!texture_) return;
+    first = std::max(first, 0);
+    last = std::min(last, h - 1);
+    if (first <= last) {
+      if (pointer.visible || IsTextMode(vga.mode))
+        UploadFromFrame(pointer, first, last);
+      else
+        RenderIntoTexture(first, last);
+    }
+    int ow, oh;
+    SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
+    if (mustPresent_) scaler_.Invalidate();
+    scaler_.Copy(renderer_.get(), texture_.get(), scaling::PlanScale(scaleMode_, w, h, ow, oh),
+                 first, last);
+    SDL_RenderPresent(renderer_.get());
+    pointerShown_ = pointer;
+    mustPresent_ = false;
+  }
+
+  // The picture with the text cursor and the arrow drawn on top, then its
+  // rows first..last into the texture.
+  void UploadFromFrame(const PointerState& pointer, int first, int last) {
+    const Vga& vga = GetVga();
     RenderFrameRows(frame_, first, last);
-    if (frame_.width <= 0 || frame_.height <= 0) return;
-    if (frame_.width != oldW || frame_.height != oldH) first = 0, last = frame_.height - 1;
-    last = std::min(last, frame_.height - 1);
     hostpicture::DrawTextCursor(frame_, vga);
     if (pointer.visible) {
       int maxX, maxY, fx, fy;
@@ -296,27 +327,19 @@ class WindowHost final : public Host {
       hostpicture::VirtualToFrame(frame_, maxX, maxY, pointer.vx, pointer.vy, fx, fy);
       hostpicture::DrawPointer(frame_, fx, fy);
     }
-    if (!texture_ || textureW_ != frame_.width || textureH_ != frame_.height) {
-      texture_.reset();
-      texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                       frame_.width, frame_.height));
-      textureW_ = frame_.width;
-      textureH_ = frame_.height;
-      first = 0, last = frame_.height - 1;
-    }
-    if (!texture_) return;
-    if (first <= last) {
-      const SDL_Rect rows{0, first, frame_.width, last - first + 1};
-      SDL_UpdateTexture(texture_.get(), &rows, frame_.rgb.data() + size_t(first) * frame_.width, frame_.width * 4);
-    }
-    int ow, oh;
-    SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
-    if (mustPresent_) scaler_.Invalidate();
-    scaler_.Copy(renderer_.get(), texture_.get(), scaling::PlanScale(scaleMode_, frame_.width, frame_.height, ow, oh),
-                 first, last);
-    SDL_RenderPresent(renderer_.get());
-    pointerShown_ = pointer;
-    mustPresent_ = false;
+    const SDL_Rect rows{0, first, frame_.width, last - first + 1};
+    SDL_UpdateTexture(texture_.get(), &rows, frame_.rgb.data() + size_t(first) * frame_.width, frame_.width * 4);
+  }
+
+  // Rows first..last rendered into the texture's own memory, which saves
+  // the copy an upload would make.
+  void RenderIntoTexture(int first, int last) {
+    const SDL_Rect rows{0, first, textureW_, last - first + 1};
+    void* pixels;
+    int pitch;
+    if (SDL_LockTexture(texture_.get(), &rows, &pixels, &pitch) != 0) return;
+    RenderRowsTo(static_cast<uint32_t*>(pixels), pitch / 4, first, last);
+    SDL_UnlockTexture(texture_.get());
   }
 
   void ToggleFullScreen() {
@@ -342,7 +365,7 @@ class WindowHost final : public Host {
   bool pictureChanged_ = false;  // seen by a poll, not yet presented
   bool fullScreen_ = false;
   Clock::time_point lastCheck_, lastActivity_;
-  int quietPolls_ = 0;  // polls in a row without input or a new picture
+  int quietPolls_ = 0;             // polls in a row without input or a new picture
   int windowX_ = 0, windowY_ = 0;  // the pointer in window pixels
   hostinput::ButtonChanges buttons_;
 };
