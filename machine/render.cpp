@@ -61,20 +61,23 @@ void Render13h(const Vga& v, const Target& t) {
   }
 }
 
-// For each plane byte, its 8 bits spread to bit 0 of 8 nibbles: the leftmost
-// pixel (bit 7) to the lowest nibble.
-constexpr std::array<uint32_t, 256> MakeNibbleSpread() {
-  std::array<uint32_t, 256> spread{};
-  for (int b = 0; b < 256; ++b) {
-    for (int k = 0; k < 8; ++k) spread[size_t(b)] |= uint32_t((b >> (7 - k)) & 1) << (4 * k);
+// For each plane and each of its bytes, the byte's 8 bits spread to the
+// plane's bit of 8 nibbles: the leftmost pixel (bit 7) to the lowest nibble.
+constexpr std::array<std::array<uint32_t, 256>, 4> MakeNibbleSpread() {
+  std::array<std::array<uint32_t, 256>, 4> spread{};
+  for (size_t plane = 0; plane < 4; ++plane) {
+    for (int b = 0; b < 256; ++b) {
+      for (int k = 0; k < 8; ++k) spread[plane][size_t(b)] |= uint32_t((b >> (7 - k)) & 1) << (4 * k + plane);
+    }
   }
   return spread;
 }
-constexpr std::array<uint32_t, 256> kNibbleSpread = MakeNibbleSpread();
+constexpr std::array<std::array<uint32_t, 256>, 4> kNibbleSpread = MakeNibbleSpread();
 
 // Eight pixels at a time: the four plane bytes give eight 4-bit values, and
 // each byte of them (two neighbouring pixels) is looked up in a table of
-// colour pairs made once per frame.
+// colour pairs made once per frame. A row's values come first, so no store
+// to the pixels lies between the loads from the planes.
 void Render12h(const Vga& v, const Target& t) {
   std::array<uint32_t, 16> colours;
   for (int i = 0; i < 16; ++i) colours[size_t(i)] = DacRgb(v.dac[v.attribute[size_t(i)]]);
@@ -83,19 +86,22 @@ void Render12h(const Vga& v, const Target& t) {
     const std::array<uint32_t, 2> pair = {colours[i & 15], colours[i >> 4]};
     std::memcpy(&pairs[i], pair.data(), sizeof pairs[i]);  // no std::bit_cast in emscripten's libc++
   }
-  const uint8_t* p0 = v.planes[0].data();
-  const uint8_t* p1 = v.planes[1].data();
-  const uint8_t* p2 = v.planes[2].data();
-  const uint8_t* p3 = v.planes[3].data();
+  std::array<uint32_t, 80> values;
   for (int y = t.first; y <= t.last; ++y) {
+    const size_t row = size_t(y) * 80;
+    const uint8_t* p0 = v.planes[0].data() + row;
+    const uint8_t* p1 = v.planes[1].data() + row;
+    const uint8_t* p2 = v.planes[2].data() + row;
+    const uint8_t* p3 = v.planes[3].data() + row;
+    for (size_t i = 0; i < 80; ++i)
+      values[i] = kNibbleSpread[0][p0[i]] | kNibbleSpread[1][p1[i]] | kNibbleSpread[2][p2[i]] | kNibbleSpread[3][p3[i]];
     uint32_t* px = t.Row(y);
-    for (size_t offset = size_t(y) * 80, end = offset + 80; offset < end; ++offset, px += 8) {
-      const uint32_t values = kNibbleSpread[p0[offset]] | kNibbleSpread[p1[offset]] << 1 |
-                              kNibbleSpread[p2[offset]] << 2 | kNibbleSpread[p3[offset]] << 3;
-      std::memcpy(px, &pairs[values & 0xFF], 8);
-      std::memcpy(px + 2, &pairs[(values >> 8) & 0xFF], 8);
-      std::memcpy(px + 4, &pairs[(values >> 16) & 0xFF], 8);
-      std::memcpy(px + 6, &pairs[values >> 24], 8);
+    for (const uint32_t eight : values) {
+      std::memcpy(px, &pairs[eight & 0xFF], 8);
+      std::memcpy(px + 2, &pairs[(eight >> 8) & 0xFF], 8);
+      std::memcpy(px + 4, &pairs[(eight >> 16) & 0xFF], 8);
+      std::memcpy(px + 6, &pairs[eight >> 24], 8);
+      px += 8;
     }
   }
 }
