@@ -63,6 +63,31 @@ TEST_F(RenderTest, GraphicsModesThroughTheirPalettes) {
   EXPECT_EQ(f.rgb[1], 0xAAAA00u);
 }
 
+// Every 12h pixel of a busy picture, against the plain reading: bit 7 of a
+// plane byte is the leftmost of its eight pixels, plane p gives bit p of the
+// colour number, which goes through the attribute registers and the DAC.
+TEST_F(RenderTest, PlanarPixelsAsTheirBitsSay) {
+  SetVideoMode(0x12);
+  Vga& vga = GetVga();
+  for (size_t i = 0; i < 80 * 480; ++i)
+    for (size_t p = 0; p < 4; ++p) vga.planes[p][i] = uint8_t((i * 2654435761u) >> (8 * p));
+  for (int i = 0; i < 16; ++i) {
+    vga.attribute[size_t(i)] = uint8_t(40 + 3 * i);
+    vga.dac[size_t(40 + 3 * i)] = {uint8_t(i * 4), uint8_t(63 - i), uint8_t(i * 37 % 64)};
+  }
+  Frame f;
+  RenderFrame(f);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      int colour = 0;
+      for (int p = 0; p < 4; ++p) colour |= ((vga.planes[size_t(p)][size_t(y) * 80 + x / 8] >> (7 - x % 8)) & 1) << p;
+      const auto& rgb = vga.dac[vga.attribute[size_t(colour)]];
+      const uint32_t want = uint32_t(rgb[0] * 255 / 63) << 16 | uint32_t(rgb[1] * 255 / 63) << 8 | uint32_t(rgb[2] * 255 / 63);
+      ASSERT_EQ(f.rgb[size_t(y) * 640 + x], want) << "x " << x << ", y " << y;
+    }
+  }
+}
+
 // Rows rendered into memory with a wider pitch (a locked texture) match the
 // whole picture's rows, and nothing outside them is touched: not the padding
 // at the end of each row, not the rows around them (a text row cut in two).
