@@ -12,7 +12,8 @@
 
 namespace convert {
 
-enum class BdfEncoding { Unicode, Cp437 };
+enum class BdfEncoding { Unicode,
+                         Cp437 };
 
 SourceFont ReadBdf(const std::string& text, const std::string& name);
 

@@ -15,7 +15,7 @@ namespace convert {
 inline constexpr int kMaxBitmapSide = 256;
 
 struct PlacedGlyph {
-  long encoding = -1;  // ENCODING: a code point or a code of the font's character set
+  long encoding = -1;               // ENCODING: a code point or a code of the font's character set
   std::vector<long> moreEncodings;  // other characters with the same glyph
   int width = 0, height = 0;
   int xOffset = 0, yOffset = 0;  // the box's lower left corner from the pen position on the baseline

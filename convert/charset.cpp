@@ -56,7 +56,9 @@ std::array<char32_t, 256> AsciiTable() {
 // graphics from them), fonts in an IBM code page the PC's symbols (☺, ♥, ⌂,
 // ...); the other control characters (all of them in ASCII fonts, whose
 // glyphs there are the font maker's own) stand for no character.
-enum class ControlGlyphs { None, LineDrawing, PcSymbols };
+enum class ControlGlyphs { None,
+                           LineDrawing,
+                           PcSymbols };
 
 void PlaceControlGlyphs(std::array<char32_t, 256>& table, ControlGlyphs kind) {
   static constexpr char32_t kLineDrawing[31] = {

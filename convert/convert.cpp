@@ -113,7 +113,8 @@ std::optional<Format> FormatOfContent(const std::string& packed) {
   if (IsPsf(bytes)) return Format::Psf;
   if (starts("STARTFONT")) return Format::Bdf;
   if (starts("\x89PNG\r\n\x1a\n")) return Format::Png;
-  if (starts("\x01" "fcp")) return Format::Pcf;
+  if (starts("\x01"
+             "fcp")) return Format::Pcf;
   if (starts(std::string_view("\0\1\0\0", 4)) || starts("OTTO") || starts("true")) return Format::Outline;
   return std::nullopt;
 }
@@ -121,7 +122,8 @@ std::optional<Format> FormatOfContent(const std::string& packed) {
 std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& target, const ConvertOptions& options) {
   const bool fromInput = source == "-", toOutput = target == "-";
   const std::string bytes = fromInput ? ReadStandardInput() : ReadInputFile(source);
-  const std::optional<Format> from = options.from ? options.from : fromInput ? FormatOfContent(bytes) : FormatOf(source);
+  const std::optional<Format> from = options.from ? options.from : fromInput ? FormatOfContent(bytes)
+                                                                             : FormatOf(source);
   const std::optional<Format> to = options.to ? options.to : FormatOf(target);
   if (!from) {
     throw ConvertError(fromInput ? "Der Typ der Standardeingabe ist nicht zu erkennen; --from sagt ihn (etwa --from gl1)."

@@ -12,7 +12,9 @@
 namespace convert {
 
 enum class Format {
+  // clang-format off
   Fnt, Gl1, Gl2, Psf, Bdf, Png,
+  // clang-format on
   Pcf,      // read only, through FreeType
   Otb,      // OpenType bitmap font
   Outline,  // TrueType or OpenType outlines: read only, at --size pixels
@@ -20,14 +22,14 @@ enum class Format {
 };
 
 struct ConvertOptions {
-  bool crop = false;                          // allow lossy steps
-  bool psf1 = false;                          // PSF targets in version 1 (else 2)
+  bool crop = false;  // allow lossy steps
+  bool psf1 = false;  // PSF targets in version 1 (else 2)
   BdfEncoding bdfEncoding = BdfEncoding::Unicode;
-  std::optional<int> spacing;                 // header values the target gets
+  std::optional<int> spacing;  // header values the target gets
   std::optional<int> spaceWidth;
-  std::optional<int> pixelSize;               // --size: an outline font's pixel size, a bitmap strike
-  std::optional<Format> from, to;             // the types, when not by the names' extensions
-  bool gzipOutput = false;                    // --to named a packed type: standard output is gzip-compressed
+  std::optional<int> pixelSize;    // --size: an outline font's pixel size, a bitmap strike
+  std::optional<Format> from, to;  // the types, when not by the names' extensions
+  bool gzipOutput = false;         // --to named a packed type: standard output is gzip-compressed
 };
 
 // By extension, in any letter case: .fnt .gl1 .gl2 .psf .psfu .bdf .png .pcf

@@ -29,37 +29,37 @@ inline constexpr int kMaxEditorHeight = 20;
 inline constexpr size_t kMaxSourcePixels = size_t(64) << 20;
 
 struct SourceGlyph {
-  std::vector<uint8_t> pixels;     // width x height, row by row, 1 = ink
-  std::vector<char32_t> unicode;   // code points, when the font has a Unicode map
-  long code = -1;                  // position or encoding, when it has none
+  std::vector<uint8_t> pixels;    // width x height, row by row, 1 = ink
+  std::vector<char32_t> unicode;  // code points, when the font has a Unicode map
+  long code = -1;                 // position or encoding, when it has none
 };
 
 // What a file says about the kit's header values, where it says anything.
 struct FontHints {
-  bool variable = false;           // per-glyph widths (GL2, proportional BDF)
-  std::optional<int> spacing;      // blank columns after every glyph
-  std::optional<int> spaceWidth;   // the gap a blank glyph leaves (GL2)
+  bool variable = false;          // per-glyph widths (GL2, proportional BDF)
+  std::optional<int> spacing;     // blank columns after every glyph
+  std::optional<int> spaceWidth;  // the gap a blank glyph leaves (GL2)
 };
 
 struct SourceFont {
   int width = 0;
   int height = 0;
-  bool unicodeMapped = false;      // glyphs are found by code point, not by position
-  std::optional<int> ascent;       // cell rows above the baseline, where the file says
-  int originColumn = 0;            // the cell column of a glyph's pen position
-  size_t unplacedGlyphs = 0;       // glyphs the reader left out as they have no kit code
+  bool unicodeMapped = false;  // glyphs are found by code point, not by position
+  std::optional<int> ascent;   // cell rows above the baseline, where the file says
+  int originColumn = 0;        // the cell column of a glyph's pen position
+  size_t unplacedGlyphs = 0;   // glyphs the reader left out as they have no kit code
   std::vector<SourceGlyph> glyphs;
   FontHints hints;
 };
 
 struct GlyphSet {
-  int height = 0;                  // rows per glyph, 1..32
-  int width = 0;                   // cell width, 1..8
-  bool variable = false;           // GL2-like: each glyph as wide as its ink
+  int height = 0;         // rows per glyph, 1..32
+  int width = 0;          // cell width, 1..8
+  bool variable = false;  // GL2-like: each glyph as wide as its ink
   int spacing = 1;
   int spaceWidth = 0;
-  std::optional<int> ascent;       // rows above the baseline, when the source said
-  std::vector<uint8_t> rows;       // 256 x height bytes, bit 7 the leftmost pixel
+  std::optional<int> ascent;  // rows above the baseline, when the source said
+  std::vector<uint8_t> rows;  // 256 x height bytes, bit 7 the leftmost pixel
 
   uint8_t Row(int code, int row) const { return rows[size_t(code) * height + row]; }
   uint8_t& Row(int code, int row) { return rows[size_t(code) * height + row]; }
@@ -82,8 +82,8 @@ int Ascent(const GlyphSet& set);
 char32_t KitCodePoint(int code);
 
 struct FitRules {
-  bool cropInk = false;            // cutting ink is allowed (--crop)
-  int maxHeight = kMaxHeight;      // rows the target can hold
+  bool cropInk = false;        // cutting ink is allowed (--crop)
+  int maxHeight = kMaxHeight;  // rows the target can hold
   // A variable-width target: a glyph of a cell wider than 8 columns is
   // placed by its own ink, nearest its pen position, not in a common window.
   bool ownPlacement = false;

@@ -25,8 +25,7 @@ int HexDigit(char c) {
 
 SourceFont ReadHex(const std::string& text, const std::string& name) {
   BitmapFont font;
-  font.properties = {{"CHARSET_REGISTRY", "ISO10646"}, {"CHARSET_ENCODING", "1"}, {"SPACING", "C"},
-                     {"FONT_ASCENT", std::to_string(kHexRows - kHexDescent)}, {"FONT_DESCENT", std::to_string(kHexDescent)}};
+  font.properties = {{"CHARSET_REGISTRY", "ISO10646"}, {"CHARSET_ENCODING", "1"}, {"SPACING", "C"}, {"FONT_ASCENT", std::to_string(kHexRows - kHexDescent)}, {"FONT_DESCENT", std::to_string(kHexDescent)}};
   size_t at = 0;
   int lineNumber = 0;
   while (at < text.size()) {

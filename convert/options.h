@@ -8,10 +8,13 @@
 namespace convert {
 
 struct CommandLine {
-  enum class Action { Convert, Help, Version, Usage } action = Action::Usage;
+  enum class Action { Convert,
+                      Help,
+                      Version,
+                      Usage } action = Action::Usage;
   ConvertOptions options;
-  std::string source, target;      // "-": standard input, standard output
-  std::string error;  // why the line is not understood (Action::Usage)
+  std::string source, target;  // "-": standard input, standard output
+  std::string error;           // why the line is not understood (Action::Usage)
 };
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args);

@@ -172,7 +172,7 @@ std::string Head(const Strike& strike, int unitsPerEm, int widest) {
   out.U16((strike.ascent - strike.height) * kUnitsPerPixel);
   out.U16(widest * kUnitsPerPixel);
   out.U16(strike.ascent * kUnitsPerPixel);
-  out.U16(0);  // mac style
+  out.U16(0);              // mac style
   out.U16(strike.height);  // smallest readable size
   out.U16(2);
   out.U16(0);
@@ -258,10 +258,10 @@ std::string Os2(const Strike& strike, const std::map<char32_t, int>& glyphOf) {
   out.U16(0);    // installable
   const int em = strike.height * kUnitsPerPixel;
   for (int v : {em / 2, em / 2, 0, em / 8, em / 2, em / 2, 0, em / 3}) out.U16(v);  // sub- and superscripts
-  out.U16(kUnitsPerPixel);                                               // strikeout size
-  out.U16(strike.ascent * kUnitsPerPixel / 3);                          // and position
+  out.U16(kUnitsPerPixel);                                                          // strikeout size
+  out.U16(strike.ascent * kUnitsPerPixel / 3);                                      // and position
   out.U16(0);
-  out.Zeros(10);  // panose
+  out.Zeros(10);        // panose
   out.U32(0x00000003);  // Unicode ranges: Basic Latin, Latin-1
   out.U32(0);
   out.U32(0);

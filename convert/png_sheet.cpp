@@ -32,10 +32,10 @@ struct Grid {
 
 struct Picture {
   png_uint_32 width = 0, height = 0;
-  std::vector<png_byte> rgba;  // 4 bytes a pixel
-  std::vector<png_bytep> rows; // into rgba
-  std::string text;            // the Glyphra tEXt chunk, if any
-  std::string error;           // what failed, in German
+  std::vector<png_byte> rgba;   // 4 bytes a pixel
+  std::vector<png_bytep> rows;  // into rgba
+  std::string text;             // the Glyphra tEXt chunk, if any
+  std::string error;            // what failed, in German
 };
 
 struct MemoryReader {
@@ -84,7 +84,7 @@ void OnWarning(png_structp, png_const_charp) {}
 // chunk, so a few bytes that claim a text chunk of 2 GB would otherwise cost
 // 2 GB of memory.
 bool ChunksInsideFile(const std::string& bytes) {
-  size_t at = 8;  // behind the signature
+  size_t at = 8;                     // behind the signature
   while (bytes.size() - at >= 12) {  // length, type, data, CRC
     uint32_t length = 0;
     for (int i = 0; i < 4; ++i) length = (length << 8) | static_cast<uint8_t>(bytes[at + i]);

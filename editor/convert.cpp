@@ -33,7 +33,6 @@ constexpr int kByteColumns = 8;
 // The most rows a font file read by the loader can have.
 constexpr int kMaxFileRows = 31;
 
-
 // The value kept when an answer is out of range: the font's own value, unless
 // a damaged header gives one that no cell can be made of; that one is brought
 // into the question's range.

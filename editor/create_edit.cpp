@@ -53,7 +53,8 @@ void ShowExistingFiles(const std::string& patterns) {
 }
 
 // How a typed name with a dot is taken: upper-cased (action 1) or as typed.
-enum class DottedName { UpperCase, AsTyped };
+enum class DottedName { UpperCase,
+                        AsTyped };
 
 // After a failed save: another name for the next save, typed on the editing
 // screen. Empty keeps the old name; the rules of the action that opened the

@@ -20,7 +20,8 @@ int CodeAt(int x, int y);
 
 // Where a glyph row keeps its leftmost pixel: bit 7 in fixed-width fonts,
 // bit 0 in GL2 fonts.
-enum class BitOrder { LeftmostHigh, LeftmostLow };
+enum class BitOrder { LeftmostHigh,
+                      LeftmostLow };
 // The row byte of `columns` pixels of the 320 x 200 screen from `offset` on:
 // a pixel of kSetColour sets its bit; offsets past the segment count clear.
 uint8_t PackRow(const uint8_t* segment, int offset, int columns, BitOrder order);
@@ -29,8 +30,8 @@ struct Rect {
   int x1, y1, x2, y2;  // corners, both inclusive
   constexpr bool Contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
 };
-constexpr Rect kCharacterField{3, 179, 94, 196};  // "Zeichen:" and the character pointed at
-constexpr Rect kSaveButton{106, 179, 213, 196};   // "F2 Speichern"
-constexpr Rect kCancelButton{218, 179, 316, 196}; // "F10 Abbruch"
+constexpr Rect kCharacterField{3, 179, 94, 196};   // "Zeichen:" and the character pointed at
+constexpr Rect kSaveButton{106, 179, 213, 196};    // "F2 Speichern"
+constexpr Rect kCancelButton{218, 179, 316, 196};  // "F10 Abbruch"
 
 }  // namespace ed::screen

@@ -13,13 +13,13 @@ namespace ed {
 // Editor state shared by all actions; each action assigns what it uses
 // before it reads it.
 struct EditorState {
-  std::string fontName;         // source font chosen in the font list
-  std::string fileName;         // target file name typed by the user
-  std::string fontRecord;       // the font being created, edited or converted
+  std::string fontName;                    // source font chosen in the font list
+  std::string fileName;                    // target file name typed by the user
+  std::string fontRecord;                  // the font being created, edited or converted
   int height = 0, width = 0, spacing = 0;  // its header; a GL2 font's width is the space's
-  std::string key;              // the last key read in the menu
-  std::string answer;           // the last answer to a question
-  uint32_t markedRows = 0;      // glyph editor's row markers, bit r = row r
+  std::string key;                         // the last key read in the menu
+  std::string answer;                      // the last answer to a question
+  uint32_t markedRows = 0;                 // glyph editor's row markers, bit r = row r
   // The editing screen's glyph clipboard: one byte per glyph row, bit c =
   // column c; empty until a glyph is taken. It outlives each font.
   std::vector<uint8_t> glyphClipboard;
@@ -98,12 +98,12 @@ bool IsVariableFontName(const std::string& name);
 std::string WithSourceExtension(const std::string& typed, const std::string& source);
 
 // Menu actions.
-void ActionNewFixed();      // 1
-void ActionNewVariable();   // 2
-void ActionEdit();          // 3
-void ActionConvert();       // 4
-void ActionTest();          // 5
-void ActionCompare();       // 6
-void ActionDelete();        // 7
+void ActionNewFixed();     // 1
+void ActionNewVariable();  // 2
+void ActionEdit();         // 3
+void ActionConvert();      // 4
+void ActionTest();         // 5
+void ActionCompare();      // 6
+void ActionDelete();       // 7
 
 }  // namespace ed

@@ -36,7 +36,7 @@ struct Entry {
 int EntryColour(const std::string& name) {
   if (IsVariableFontName(name)) return 14;  // GL2: yellow
   if (IsRawFontName(name)) return 11;       // FNT: light cyan
-  return 10;                             // GL1: light green
+  return 10;                                // GL1: light green
 }
 
 void DrawListLine(int line, const Entry& entry, bool selected) {

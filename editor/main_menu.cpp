@@ -4,8 +4,8 @@
 
 #include "editor/editor.h"
 #include "lib/editor/editor_lib.h"
-#include "lib/screen.h"
 #include "lib/mouse.h"
+#include "lib/screen.h"
 #include "machine/console.h"
 #include "machine/cp437.h"
 #include "machine/input.h"

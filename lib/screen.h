@@ -8,7 +8,7 @@
 inline constexpr int kScreenText = 0;
 inline constexpr int kScreen320x200 = 13;
 
-void SetScreen(int mode);          // kScreenText, kScreen320x200; others as BIOS modes
+void SetScreen(int mode);  // kScreenText, kScreen320x200; others as BIOS modes
 void ClearScreen(int colour);
 void PutPixel(int x, int y, int colour);
 void DrawBox(int& x1, int& y1, int& x2, int& y2, int colour, int fillColour);

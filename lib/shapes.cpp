@@ -147,7 +147,8 @@ void FillCircle(int& cx, int& cy, int& radius, int& colour, float& aspect) {
   // only the i for which one of them does need computing.
   const long long y = cy;
   const long long bottom = kScreenHeight - 1;
-  const long long first = y > bottom ? y - bottom : y < 0 ? -y : 0;
+  const long long first = y > bottom ? y - bottom : y < 0 ? -y
+                                                          : 0;
   const long long last = std::max(y, bottom - y);
   for (long long i = first; i <= last && i <= n; ++i) {
     const Real d = i - 0.5L;  // the row boundary nearer the centre

@@ -136,7 +136,7 @@ void DrawText(int x, int y, int colour, const std::string& text, const std::stri
   const int height = RecordByte(font, 0);
   const int width = RecordByte(font, 1);
   const int spacing = RecordByte(font, 2);
-  const int columns = std::min(width, 8);  // a byte has no columns beyond 8
+  const int columns = std::min(width, 8);                   // a byte has no columns beyond 8
   const unsigned shown = (0xFFu << (8 - columns)) & 0xFFu;  // bit 7 is the leftmost pixel
   const uint64_t ink = 0x0101010101010101ULL * static_cast<uint8_t>(colour);
   std::string padded;

@@ -8,7 +8,7 @@ namespace machine {
 // Program side. Turning hearing off with a request still waiting ends the
 // program at once, as the request would have done.
 void HearCloseRequests(bool hear);
-bool CloseRequested();   // a request is waiting
+bool CloseRequested();    // a request is waiting
 void TakeCloseRequest();  // the program has seen it
 // Ends the running program with `exitCode`, from wherever it is called.
 [[noreturn]] void EndProgram(int exitCode);

@@ -14,7 +14,7 @@ namespace {
 
 struct ConsoleState {
   int top = 1, bottom = 25, left = 1, right = 80;  // window, screen cells, inclusive
-  int row = 1, col = 1;  // screen cells; col == right + 1: the row is full, the next character wraps
+  int row = 1, col = 1;                            // screen cells; col == right + 1: the row is full, the next character wraps
   int fg = 7, bg = 0;
 };
 

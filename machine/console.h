@@ -6,11 +6,11 @@
 
 namespace machine {
 
-void Cls();                              // clears the window, cursor to its top left
-void Locate(int row, int col);           // 0 keeps that coordinate
+void Cls();                     // clears the window, cursor to its top left
+void Locate(int row, int col);  // 0 keeps that coordinate
 void ShowCursor(bool on);
 void Color(int foreground, int background = -1);  // fg 0..15, bg 0..7; -1 keeps
-int CursorRow();                         // window-relative, 1-based
+int CursorRow();                                  // window-relative, 1-based
 int CursorCol();
 int ForegroundColor();
 int BackgroundColor();
@@ -44,7 +44,7 @@ void ListFiles(std::string_view pattern);
 // 640x480 graphics console (mode 12h): colour is the four-plane value, set in
 // all four planes whatever the map mask. In mode 13h the same calls write the
 // palette index into the 320x200 buffer; in text modes they do nothing.
-void GraphicsSetPixel(int x, int y, int colour);      // off-screen points dropped
+void GraphicsSetPixel(int x, int y, int colour);                    // off-screen points dropped
 void GraphicsFillRect(int x1, int y1, int x2, int y2, int colour);  // corners in any order, clipped
 // Attribute palette register `index` shows DAC register `dacIndex`.
 void SetAttributePalette(int index, int dacIndex);

@@ -41,7 +41,7 @@ fs::path Normalize(const fs::path& p) {
 
 uint8_t DosUpperByte(uint8_t c) {
   if (c >= 'a' && c <= 'z') return uint8_t(c - 'a' + 'A');
-  switch (c) {  // CP437 letters with an upper-case form of their own
+  switch (c) {               // CP437 letters with an upper-case form of their own
     case 0x81: return 0x9A;  // ü
     case 0x82: return 0x90;  // é
     case 0x84: return 0x8E;  // ä
@@ -94,7 +94,9 @@ DosPath SplitDosName(std::string_view name) {
 
 // Other: an entry that is neither a normal file nor a directory once links
 // are followed (a device, a FIFO, a link that names nothing).
-enum class Kind { File, Directory, Other };
+enum class Kind { File,
+                  Directory,
+                  Other };
 
 bool IsKind(const fs::path& p, Kind kind) {
   std::error_code ec;
@@ -108,7 +110,9 @@ bool IsKind(const fs::path& p, Kind kind) {
   return kind == Kind::File ? fs::is_regular_file(st) : fs::is_directory(st);
 }
 
-enum class Found { None, One, Several };
+enum class Found { None,
+                   One,
+                   Several };
 
 // The DOS names of the entries of the directory read last. A program that
 // opens every file of a directory of thousands would otherwise read the

@@ -31,7 +31,11 @@ std::optional<std::filesystem::path> ResolveExisting(std::string_view dosName);
 // What a DOS name names, for messages that say why it cannot be read:
 // nothing, one normal file, a directory, something else (a device, a FIFO,
 // a socket, a link to nothing), or several host entries at once.
-enum class NameKind { Missing, File, Directory, Other, Ambiguous };
+enum class NameKind { Missing,
+                      File,
+                      Directory,
+                      Other,
+                      Ambiguous };
 NameKind LookUpName(std::string_view dosName);
 
 // Length of a normal file, or -1 when it does not exist (or is a directory).

@@ -33,10 +33,10 @@ class Host {
   virtual double SecondsSinceMidnight() = 0;
 
   // Notifications; the defaults do nothing.
-  virtual void ModeChanged() {}      // after every video mode set
-  virtual void CharSetLoaded() {}    // after BIOS 11h/10h replaced the glyphs
-  virtual void ProgramEnded() {}     // the program returned (or the PC was switched off)
-  virtual void FilesChanged() {}     // a file was written, created or deleted
+  virtual void ModeChanged() {}    // after every video mode set
+  virtual void CharSetLoaded() {}  // after BIOS 11h/10h replaced the glyphs
+  virtual void ProgramEnded() {}   // the program returned (or the PC was switched off)
+  virtual void FilesChanged() {}   // a file was written, created or deleted
 };
 
 // Thrown by a host to switch the PC off (closed window, exhausted script,

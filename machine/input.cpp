@@ -16,7 +16,7 @@ constexpr size_t kKeyBufferSize = 15;
 
 struct MouseState {
   bool installed = true;
-  int showCounter = -1;  // the pointer shows at 0
+  int showCounter = -1;           // the pointer shows at 0
   int x = 0, y = 0, buttons = 0;  // as the host reported it
 };
 

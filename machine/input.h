@@ -8,9 +8,9 @@ namespace machine {
 // Mouse driver function 00h: 0xFFFF when a mouse is installed, 0 when not.
 // Resets the show counter (pointer hidden) and the buttons.
 int MouseReset();
-void MouseShowPointer();   // 01h: counter + 1 (never above 0)
-void MouseHidePointer();   // 02h: counter - 1
-bool MousePointerVisible(); // counter == 0
+void MouseShowPointer();     // 01h: counter + 1 (never above 0)
+void MouseHidePointer();     // 02h: counter - 1
+bool MousePointerVisible();  // counter == 0
 // Function 03h: buttons (bit 0 left, 1 right, 2 middle) and the pointer in
 // virtual coordinates: mode 13h x 0..639 (2 per pixel), y 0..199; mode 12h
 // 0..639 x 0..479; text modes 0..639 x 0..199 (8 per cell, 16 in 40 columns).
@@ -26,8 +26,8 @@ void SetMouseInstalled(bool installed);
 void MouseVirtualRange(int& maxX, int& maxY);
 
 // Key strings: "" none, one CP437 byte, or "\0" + scan code.
-std::string KeyPoll();            // does not wait
-std::string KeyWait();            // waits for exactly one key, no echo
+std::string KeyPoll();  // does not wait
+std::string KeyWait();  // waits for exactly one key, no echo
 // As KeyWait, but "" as soon as a close request waits, so that a program that
 // hears them answers it instead of waiting on for a key.
 std::string KeyWaitOrCloseRequest();

@@ -18,7 +18,7 @@ struct PcConfig {
 // left, empty keyboard buffer, mouse reset state.
 void ResetPc(const PcConfig& config);
 
-void AttachHost(Host* host);   // nullptr: a null host (no input, a fixed clock)
+void AttachHost(Host* host);  // nullptr: a null host (no input, a fixed clock)
 Host& CurrentHost();
 
 // Resets the PC, attaches `host`, runs `program`, tells the host the program

@@ -28,7 +28,7 @@ struct Vga {
   // uses all four planes, pixel (x, y) is bit 7 - x % 8 of byte 80 y + x / 8.
   std::array<std::array<uint8_t, 65536>, 4> planes{};
   uint8_t seqIndex = 0;
-  uint8_t mapMask = 0x0F;                         // sequencer register 2
+  uint8_t mapMask = 0x0F;  // sequencer register 2
   uint8_t dacWriteIndex = 0;
   int dacComponent = 0;                           // 0 R, 1 G, 2 B
   std::array<std::array<uint8_t, 3>, 256> dac{};  // 6-bit components
@@ -36,9 +36,9 @@ struct Vga {
   int charHeight = 16;                            // 1..32
   std::vector<uint8_t> charGen;                   // 256 * charHeight bytes, bit 7 leftmost
   int textCols = 80;
-  int textRows = 25;                              // 400 / charHeight
-  std::vector<TextCell> cells;                    // textCols * textRows, row by row
-  int cursorRow = 0, cursorCol = 0;               // 0-based, BIOS view
+  int textRows = 25;                 // 400 / charHeight
+  std::vector<TextCell> cells;       // textCols * textRows, row by row
+  int cursorRow = 0, cursorCol = 0;  // 0-based, BIOS view
   bool cursorVisible = true;
 };
 

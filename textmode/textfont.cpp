@@ -24,8 +24,9 @@ std::string FailureLine(const std::string& fileName, const TextFontResult& resul
                                       "Zeichensatz bleibt unverändert.");
     case TextFontStatus::Ambiguous:
       return Cp437("Fehler: ") + fileName +
-             Cp437(" meint mehrere Dateien, deren Namen sich nur in der Schreibweise unterscheiden; der Zeichensatz "
-                   "bleibt unverändert.");
+             Cp437(
+                 " meint mehrere Dateien, deren Namen sich nur in der Schreibweise unterscheiden; der Zeichensatz "
+                 "bleibt unverändert.");
     case TextFontStatus::Unreadable:
       return Cp437("Fehler: Schriftdatei ") + fileName +
              Cp437(" kann nicht gelesen werden, der Zeichensatz bleibt unverändert.");

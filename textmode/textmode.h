@@ -14,7 +14,7 @@ enum class TextFontStatus {
 struct TextFontResult {
   TextFontStatus status = TextFontStatus::NotFound;
   bool directory = false;  // NotAFile: a directory (else a device, FIFO or socket)
-  long dataLength = 0;  // bytes of glyph data after the header rule
+  long dataLength = 0;     // bytes of glyph data after the header rule
 };
 
 // Completes a name without any "." to ".FNT" (in the caller's variable).

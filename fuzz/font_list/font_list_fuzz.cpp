@@ -24,8 +24,7 @@ struct Name {
   const char* dos;   // as the directory search gives it
 };
 const Name kNames[] = {
-    {"A.FNT", "A.FNT"},   {"b.gl1", "B.GL1"},       {"C.GL2", "C.GL2"},         {"D E.GL1", "D E.GL1"},
-    {"\xC3\x84.GL2", "\x8E.GL2"}, {"LONGNAME.FNT", "LONGNAME.FNT"}, {"N.FNT2", ""},  // no font name
+    {"A.FNT", "A.FNT"}, {"b.gl1", "B.GL1"}, {"C.GL2", "C.GL2"}, {"D E.GL1", "D E.GL1"}, {"\xC3\x84.GL2", "\x8E.GL2"}, {"LONGNAME.FNT", "LONGNAME.FNT"}, {"N.FNT2", ""},  // no font name
 };
 
 std::array<int, 3> ExpectedHeader(const std::string& dosName, const std::string& bytes) {
@@ -59,8 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   static const std::string kKeys[] = {
+      // clang-format off
       std::string("\0\x48", 2), std::string("\0\x50", 2), std::string("\0\x47", 2), std::string("\0\x4F", 2),
       std::string("\0\x49", 2), std::string("\0\x51", 2), "x",                      std::string("\0\x3B", 2),
+      // clang-format on
   };
   for (int i = 0; i < 14 && input.remaining_bytes() > 0; ++i) {
     machine::PushKey(kKeys[input.ConsumeIntegralInRange<size_t>(0, std::size(kKeys) - 1)]);

@@ -1,8 +1,8 @@
 // The editor's mouse procedures. The editor refuses to run without a mouse,
 // so none of them tests mousePresent, and the editor only reads the mouse on
 // the 320x200 screen, so the status always converts as mode 13h does.
-#include "lib/editor/editor_lib.h"
 #include "lib/mouse.h"
+#include "lib/editor/editor_lib.h"
 #include "machine/input.h"
 
 namespace ed {

@@ -1,7 +1,7 @@
 // The editor's SetScreen: kScreen320x200 (13) selects the 320x200x256 screen, every other
 // value the 80x25 text screen with a cleared console.
-#include "lib/editor/editor_lib.h"
 #include "lib/screen.h"
+#include "lib/editor/editor_lib.h"
 #include "machine/console.h"
 #include "machine/video.h"
 

@@ -1,8 +1,8 @@
 // The editor's panels, buttons and windows: the geometry of the common
 // widgets without their texts (the editor writes its texts with PrintAt).
 // With an empty text the common widgets draw exactly that geometry.
-#include "lib/editor/editor_lib.h"
 #include "lib/widgets.h"
+#include "lib/editor/editor_lib.h"
 
 namespace ed {
 

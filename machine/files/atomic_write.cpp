@@ -36,14 +36,17 @@ uint64_t NameHash(const std::string& name) {
   return hash;
 }
 
-enum class Found { Missing, Kept, Removed };
+enum class Found { Missing,
+                   Kept,
+                   Removed };
 
 // A temporary file of an ended save holds no lock any more: removed. One that
 // a running save holds, or anything that is no regular file, stays.
 Found RemoveIfStale(int dirFd, const std::string& name) {
   Fd file(::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (file.fd < 0) return errno == ENOENT ? Found::Missing : Found::Kept;
-  struct stat opened {}, named {};
+  struct stat opened {
+  }, named{};
   if (::fstat(file.fd, &opened) != 0 || !S_ISREG(opened.st_mode)) return Found::Kept;
   if (::flock(file.fd, LOCK_EX | LOCK_NB) != 0) return Found::Kept;
   if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || named.st_dev != opened.st_dev ||

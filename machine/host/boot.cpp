@@ -27,10 +27,10 @@
 namespace machine {
 namespace {
 
-constexpr int kUsageExitCode = 2;       // a wrong setting or a script that cannot be read
-constexpr int kNoHostExitCode = 1;      // the chosen host cannot start here
-constexpr int kNoFolderExitCode = 1;    // started in a folder that was deleted
-constexpr int kOutOfMemoryExitCode = 1;  // the program ran out of memory
+constexpr int kUsageExitCode = 2;         // a wrong setting or a script that cannot be read
+constexpr int kNoHostExitCode = 1;        // the chosen host cannot start here
+constexpr int kNoFolderExitCode = 1;      // started in a folder that was deleted
+constexpr int kOutOfMemoryExitCode = 1;   // the program ran out of memory
 constexpr int kOutputFailedExitCode = 1;  // what it printed could not be written
 
 std::string Env(const char* name) {
@@ -147,7 +147,6 @@ std::string Alternatives(HostKind chosen) {
 namespace {
 
 int Boot(const std::string& name, int argc, char** argv, int (*program)(), HostKind defaultHost) {
-
   const HostChoice* choice = &ChoiceOf(defaultHost);
   if (const std::string hostSetting = Env("GLYPHRA_HOST"); !hostSetting.empty()) {
     choice = nullptr;

@@ -6,7 +6,10 @@
 // program; returns its exit code.
 namespace machine {
 
-enum class HostKind { Window, Terminal, Headless, Web };
+enum class HostKind { Window,
+                      Terminal,
+                      Headless,
+                      Web };
 
 int BootProgram(const char* programName, int argc, char** argv, int (*program)(),
                 HostKind defaultHost = HostKind::Window);

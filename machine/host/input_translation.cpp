@@ -61,8 +61,10 @@ std::string NamedKeyString(NamedKey key, Modifiers mod) {
     case NamedKey::Backspace: return "\b";
     case NamedKey::Tab: return mod.shift ? ExtendedKey(scan::kShiftTab) : "\t";
     // With Shift the PC's keyboard gives F1-F10 the scan codes 84-93, F11 and F12 135 and 136.
+    // clang-format off
     case NamedKey::F1: case NamedKey::F2: case NamedKey::F3: case NamedKey::F4: case NamedKey::F5:
     case NamedKey::F6: case NamedKey::F7: case NamedKey::F8: case NamedKey::F9: case NamedKey::F10:
+      // clang-format on
       return ExtendedKey((mod.shift ? scan::kShiftF1 : scan::kF1) + (int(key) - int(NamedKey::F1)));
     case NamedKey::F11: return ExtendedKey(mod.shift ? scan::kShiftF11 : scan::kF11);
     case NamedKey::F12: return ExtendedKey(mod.shift ? scan::kShiftF12 : scan::kF12);
@@ -118,7 +120,7 @@ std::vector<std::string> TextToKeyStrings(std::string_view utf8) {
     i += n;
     std::string code = Cp437(one);
     if (code.size() != 1 || (code == "?" && one != "?")) continue;  // no CP437 form
-    if (static_cast<unsigned char>(code[0]) < 32) continue;            // no text of its own
+    if (static_cast<unsigned char>(code[0]) < 32) continue;         // no text of its own
     keys.push_back(code);
   }
   return keys;

@@ -51,10 +51,12 @@ class ButtonChanges {
 // Keys that type no text of their own. The keypad's keys count as named
 // keys only while Num Lock is off; with it, their digits arrive as text.
 enum class NamedKey {
+  // clang-format off
   Enter, Escape, Backspace, Tab,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete,
   Keypad7, Keypad8, Keypad9, Keypad4, Keypad6, Keypad1, Keypad2, Keypad3, Keypad0, KeypadPeriod,
+  // clang-format on
 };
 
 struct Modifiers {

@@ -36,7 +36,11 @@ TEST_F(CommandTest, OutputThatCannotBeWrittenExitsWith1) {
 }
 
 TEST_F(CommandTest, UsageErrorsExitWith2) {
-  struct Case { std::string args; int exitCode; std::string output; };
+  struct Case {
+    std::string args;
+    int exitCode;
+    std::string output;
+  };
   const Case cases[] = {
       {"--help", 0, "Aufruf: glyphra-convert [OPTIONEN] QUELLE ZIEL"},
       {"-h", 0, "Exit-Status: 0 bei Erfolg"},
@@ -64,8 +68,10 @@ TEST_F(CommandTest, UsageErrorsExitWith2) {
   };
   for (const Case& c : cases) {
     const Result result = Convert(c.args);
-    EXPECT_EQ(result.exitCode, c.exitCode) << c.args << "\n" << result.output;
-    EXPECT_NE(result.output.find(c.output), std::string::npos) << c.args << "\n" << result.output;
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.args << "\n"
+                                           << result.output;
+    EXPECT_NE(result.output.find(c.output), std::string::npos) << c.args << "\n"
+                                                               << result.output;
   }
   EXPECT_EQ(Names(), std::vector<std::string>{"KRAX16.FNT"});
 }
@@ -192,7 +198,10 @@ TEST_F(CommandTest, FixedWidthBdfAdvancesByTheCell) {
 TEST_F(CommandTest, FailedWritesReportAndLeaveNothingBehind) {
   WriteFile(dir_ / "plain", "a file");
   fs::create_directory(dir_ / "sub.fnt");
-  struct Case { std::string target; std::string output; };
+  struct Case {
+    std::string target;
+    std::string output;
+  };
   const Case cases[] = {
       {"plain/inside.fnt", "ein Teil des Pfades ist kein Verzeichnis"},
       {"missing/inside.fnt", "nicht gefunden"},

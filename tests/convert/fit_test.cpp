@@ -27,7 +27,10 @@ SourceFont BlankFont(int width, int height, int count = kGlyphs) {
 void Ink(SourceFont& font, int glyph, int x, int y) { font.glyphs[glyph].pixels[size_t(y) * font.width + x] = 1; }
 
 TEST(InkWidthTest, RightmostColumnOfAllRows) {
-  struct Case { std::vector<uint8_t> rows; int width; };
+  struct Case {
+    std::vector<uint8_t> rows;
+    int width;
+  };
   const Case cases[] = {
       {{0x00, 0x00}, 0},
       {{0x80, 0x00}, 1},
@@ -179,11 +182,11 @@ TEST(FitToKitTest, VariableTargetsPlaceEachGlyphByItsInk) {
 TEST(FitToKitTest, UnicodeFontsAreReadThroughCodePage437) {
   SourceFont font = BlankFont(1, 1, 5);
   font.unicodeMapped = true;
-  font.glyphs[0].unicode = {U'\u03B2'};         // beta, a look-alike of sharp s (code 225)
-  font.glyphs[1].unicode = {U'A', U'\u0391'};   // Latin and Greek capital A
-  font.glyphs[2].unicode = {U'\u03A9'};         // omega, code 234
+  font.glyphs[0].unicode = {U'\u03B2'};        // beta, a look-alike of sharp s (code 225)
+  font.glyphs[1].unicode = {U'A', U'\u0391'};  // Latin and Greek capital A
+  font.glyphs[2].unicode = {U'\u03A9'};        // omega, code 234
   font.glyphs[3].unicode = {U'\0'};
-  font.glyphs[4].unicode = {U'\u00DF'};         // sharp s itself wins over the look-alike
+  font.glyphs[4].unicode = {U'\u00DF'};  // sharp s itself wins over the look-alike
   for (int g = 0; g < 5; ++g) Ink(font, g, 0, 0);
   std::vector<std::string> notices;
   const GlyphSet set = FitToKit(font, Rules(false), notices);  // the beta glyph has no code left

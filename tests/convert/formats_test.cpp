@@ -171,7 +171,8 @@ TEST(ForeignBdfTest, CellsCodesAndHeaderValuesComeFromTheFont) {
 TEST(ForeignBdfTest, ACodeWithoutItsCharacterTakesAConsoleEquivalent) {
   auto font = [](const std::string& chars, int count) {
     return "STARTFONT 2.1\nFONTBOUNDINGBOX 8 1 0 0\nSTARTPROPERTIES 2\nCHARSET_REGISTRY \"ISO10646\"\n"
-           "CHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS " + std::to_string(count) + "\n" + chars + "ENDFONT\n";
+           "CHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS " +
+           std::to_string(count) + "\n" + chars + "ENDFONT\n";
   };
   const std::string triangle = "STARTCHAR uni25B6\nENCODING 9654\nBBX 8 1 0 0\nBITMAP\nF0\nENDCHAR\n";
   const std::string pointer = "STARTCHAR uni25BA\nENCODING 9658\nBBX 8 1 0 0\nBITMAP\n0F\nENDCHAR\n";
@@ -211,9 +212,12 @@ TEST(ForeignPsfTest, Psf1With512GlyphsAndSequences) {
   glyphs[0] = '\x0f';
   psf += glyphs;
   for (int g = 0; g < 512; ++g) {
-    if (g == 0) psf += std::string("\xc4\x00\xff\xff", 4);                       // U+00C4, code 142
-    else if (g == 300) psf += std::string("\x41\x00\xfe\xff\x41\x00\x01\x03\xff\xff", 10);  // A; A + U+0301
-    else psf += "\xff\xff";
+    if (g == 0)
+      psf += std::string("\xc4\x00\xff\xff", 4);  // U+00C4, code 142
+    else if (g == 300)
+      psf += std::string("\x41\x00\xfe\xff\x41\x00\x01\x03\xff\xff", 10);  // A; A + U+0301
+    else
+      psf += "\xff\xff";
   }
   std::vector<std::string> notices;
   const GlyphSet set = FitToKit(ReadFont(Format::Psf, psf, "»t«"), Rules(false), notices);
@@ -227,7 +231,7 @@ std::string Sheet(const GlyphSet& set, int border, int gap) {
   const int width = 16 * set.width + 15 * gap + 2 * border, height = 16 * set.height + 15 * gap + 2 * border;
   std::vector<uint8_t> pixels(size_t(width) * height * 2);
   for (size_t i = 0; i < pixels.size(); i += 2) {
-    pixels[i] = 90;        // dark lines, unless a cell covers them
+    pixels[i] = 90;  // dark lines, unless a cell covers them
     pixels[i + 1] = 255;
   }
   for (int code = 0; code < 256; ++code) {
@@ -236,7 +240,7 @@ std::string Sheet(const GlyphSet& set, int border, int gap) {
         const int x = border + (code % 16) * (set.width + gap) + k, y = border + (code / 16) * (set.height + gap) + r;
         uint8_t* p = &pixels[(size_t(y) * width + x) * 2];
         const bool ink = set.Row(code, r) & (0x80 >> k);
-        p[0] = ink ? 40 : 220;                   // dark grey ink on light paper
+        p[0] = ink ? 40 : 220;                       // dark grey ink on light paper
         p[1] = ink || (code + r + k) % 3 ? 255 : 0;  // some paper transparent
       }
     }

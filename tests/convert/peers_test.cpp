@@ -85,8 +85,7 @@ TEST(PeerToolsTest, KbdReadsOurPsfFilesAndTheirTables) {
         for (char32_t cp : table.at(code)) EXPECT_TRUE(seen.insert(cp).second) << what << " U+" << std::hex << uint32_t(cp) << " twice";
       }
       for (const auto& [code, points] : std::map<int, std::vector<char32_t>>{
-               {0x2D, {U'‐', U'–', U'−'}}, {0x27, {U'‘', U'’'}}, {0x22, {U'„', U'“'}}, {0xE1, {U'β'}}, {0xEA, {U'\u2126'}},
-               {0xE6, {U'μ'}}}) {
+               {0x2D, {U'‐', U'–', U'−'}}, {0x27, {U'‘', U'’'}}, {0x22, {U'„', U'“'}}, {0xE1, {U'β'}}, {0xEA, {U'\u2126'}}, {0xE6, {U'μ'}}}) {
         for (char32_t cp : points) {
           EXPECT_NE(std::find(table.at(code).begin(), table.at(code).end(), cp), table.at(code).end())
               << what << " code " << code << " lacks U+" << std::hex << uint32_t(cp);
@@ -269,14 +268,20 @@ TEST(DebianFontsTest, X11CharacterSetsComeInByTheirCharacters) {
     const char* what;
   };
   const Case cases[] = {
+      // clang-format off
       {"6x13-ISO8859-15", 0xE4, 0x84, "ä"}, {"6x13-ISO8859-15", 0xC4, 0x8E, "Ä"}, {"6x13-ISO8859-15", 0xA4, -1, "€"},
       {"6x13-ISO8859-15", 0xF1, 0xA4, "ñ"}, {"6x13-ISO8859-2", 0xE4, 0x84, "ä"},  {"6x13-ISO8859-2", 0xC4, 0x8E, "Ä"},
       {"6x13-ISO8859-2", 0xB1, -1, "ą"},    {"6x13-KOI8-R", 0xD6, -1, "ж"},        {"6x13-KOI8-R", 0x8D, 0xDB, "█"},
+      // clang-format on
       {"6x13-KOI8-R", 0x9C, 0xF8, "°"},
       // The VT100 line-drawing characters X11 keeps where the set has control characters.
-      {"6x13-ISO8859-15", 0x02, 0xB1, "▒"}, {"6x13-ISO8859-15", 0x12, 0xC4, "─"}, {"6x13-KOI8-R", 0x0B, 0xD9, "┘"},
+      {"6x13-ISO8859-15", 0x02, 0xB1, "▒"},
+      {"6x13-ISO8859-15", 0x12, 0xC4, "─"},
+      {"6x13-KOI8-R", 0x0B, 0xD9, "┘"},
       // ASCII; the font maker's own glyphs at its control characters stand for none.
-      {"clR6x13", 0x41, 0x41, "A"},         {"clR6x13", 0x02, -1, "C002"},          {"clR6x13", 0x12, -1, "C022"},
+      {"clR6x13", 0x41, 0x41, "A"},
+      {"clR6x13", 0x02, -1, "C002"},
+      {"clR6x13", 0x12, -1, "C022"},
   };
   for (const Case& c : cases) {
     const std::string what = std::string(c.font) + " " + c.what;
@@ -305,8 +310,9 @@ TEST(DebianFontsTest, X11CharacterSetsComeInByTheirCharacters) {
   }
   // A set that the C library cannot map is refused with one line naming it.
   const fs::path odd = dir / "odd.bdf";
-  WriteFile(odd, "STARTFONT 2.1\nFONTBOUNDINGBOX 1 1 0 0\nSTARTPROPERTIES 2\nCHARSET_REGISTRY \"GLYPHRA\"\n"
-                 "CHARSET_ENCODING \"NONE\"\nENDPROPERTIES\nCHARS 0\nENDFONT\n");
+  WriteFile(odd,
+            "STARTFONT 2.1\nFONTBOUNDINGBOX 1 1 0 0\nSTARTPROPERTIES 2\nCHARSET_REGISTRY \"GLYPHRA\"\n"
+            "CHARSET_ENCODING \"NONE\"\nENDPROPERTIES\nCHARS 0\nENDFONT\n");
   const Result refused = Convert(Quote(odd) + " " + Quote(dir / "odd.gl1"));
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_NE(refused.output.find("Der Zeichensatz GLYPHRA-NONE der Schrift"), std::string::npos) << refused.output;
@@ -514,7 +520,8 @@ TEST(PeerToolsTest, PangoDrawsTextInOurOpenTypeBitmapFonts) {
     // The kit's glyphs at the advances the font was written with.
     std::vector<std::string> expected(height);
     const bool variable = fs::path(font).extension() == ".gl2";
-    const int width = fnt ? 8 : variable ? 8 : original[1];
+    const int width = fnt ? 8 : variable ? 8
+                                         : original[1];
     const int spacing = fnt ? 1 : original[2], spaceWidth = fnt ? 8 : original[1];
     for (int code : codes) {
       uint8_t all = 0;
@@ -525,7 +532,8 @@ TEST(PeerToolsTest, PangoDrawsTextInOurOpenTypeBitmapFonts) {
         for (int k = 0; k < 8; ++k) expected[r] += (row >> (7 - k)) & 1 ? '1' : '0';
       }
       const int ink = all == 0 ? 0 : 8 - std::countr_zero(all);
-      const int advance = !variable ? width : ink > 0 ? ink + spacing : std::max(0, spaceWidth - spacing);
+      const int advance = !variable ? width : ink > 0 ? ink + spacing
+                                                      : std::max(0, spaceWidth - spacing);
       for (std::string& row : expected) row.resize(row.size() - 8 + size_t(advance), '0');
     }
     EXPECT_EQ(PngInk(picture), InkBox(expected)) << font;

@@ -35,9 +35,11 @@ TEST_F(RobustConvertTest, DamagedKitFontsConvertOrAreRefusedWithOneLine) {
     const char* label;
     bool converts[3];
   } expected[] = {
+      // clang-format off
       {"empty", {false, false, false}},     {"1 byte", {false, false, false}},    {"770 bytes", {false, false, false}},
       {"771 bytes", {false, true, true}},   {"8174 bytes", {false, false, false}}, {"100 000 bytes", {false, false, false}},
       {"height 0", {false, false, false}},  {"height 255", {false, false, false}}, {"width 0", {false, false, true}},
+      // clang-format on
       {"width 200", {false, false, true}},
   };
   ASSERT_EQ(std::size(expected), badfonts::Files().size());
@@ -76,9 +78,13 @@ TEST_F(RobustConvertTest, ADirectoryAsTheSourceAndOddNames) {
   fs::copy_file(kKitFonts / "standard.gl1", dir_ / "mein font.gl1");
   result = Convert("'mein font.gl1' 'Schrift-\xC3\xA4.psf'");
   EXPECT_EQ(result.exitCode, 0) << result.output;
-  result = Convert("'Schrift-\xC3\xA4.psf' 'zur\xC3\xBC" "ck.gl1'");
+  result = Convert(
+      "'Schrift-\xC3\xA4.psf' 'zur\xC3\xBC"
+      "ck.gl1'");
   EXPECT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_EQ(ReadFile(dir_ / "zur\xC3\xBC" "ck.gl1"), ReadFile(kKitFonts / "standard.gl1"));
+  EXPECT_EQ(ReadFile(dir_ / "zur\xC3\xBC"
+                            "ck.gl1"),
+            ReadFile(kKitFonts / "standard.gl1"));
 }
 
 // Sources that are no regular file are refused at once with one line (a FIFO
@@ -177,7 +183,7 @@ TEST_F(RobustConvertTest, ADamagedPngSheetIsToldInGerman) {
   const std::string png = ReadFile(dir_ / "sheet.png");
   const struct {
     const char* chunk;
-    size_t offset;  // from the start of the chunk's data
+    size_t offset;                          // from the start of the chunk's data
   } cases[] = {{"IHDR", 13}, {"IDAT", 2}};  // IHDR's CRC; IDAT's first compressed block
   for (const auto& c : cases) {
     SCOPED_TRACE(c.chunk);

@@ -1,6 +1,6 @@
 // Every font of the kit, into every type the converter writes and back.
-#include <gtest/gtest.h>
 #include <ft2build.h>
+#include <gtest/gtest.h>
 #include FT_FREETYPE_H
 
 #include <bit>
@@ -26,10 +26,7 @@ std::vector<Intermediate> Intermediates() {
   ConvertOptions psf1, cp437;
   psf1.psf1 = true;
   cp437.bdfEncoding = BdfEncoding::Cp437;
-  return {{"fnt", {}, false, false},   {"gl1", {}, true, false},     {"gl2", {}, true, true},
-          {"psf", {}, false, false},   {"psfu", psf1, false, false}, {"bdf", {}, true, true},
-          {"bdf", cp437, true, true},  {"png", {}, true, true},      {"psf.gz", {}, false, false},
-          {"bdf.gz", {}, true, true}};
+  return {{"fnt", {}, false, false}, {"gl1", {}, true, false}, {"gl2", {}, true, true}, {"psf", {}, false, false}, {"psfu", psf1, false, false}, {"bdf", {}, true, true}, {"bdf", cp437, true, true}, {"png", {}, true, true}, {"psf.gz", {}, false, false}, {"bdf.gz", {}, true, true}};
 }
 
 std::vector<fs::path> KitFonts() {
@@ -129,7 +126,8 @@ TEST(KitRoundTripTest, OpenTypeBitmapFontsDrawTheSamePixelsThroughFreeType) {
       ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0) << what << " code " << code;
       const FT_GlyphSlot slot = face->glyph;
       const int ink = InkWidth(set, code);
-      const int advance = !set.variable ? set.width : ink > 0 ? ink + set.spacing : std::max(0, set.spaceWidth - set.spacing);
+      const int advance = !set.variable ? set.width : ink > 0 ? ink + set.spacing
+                                                              : std::max(0, set.spaceWidth - set.spacing);
       EXPECT_EQ(slot->advance.x >> 6, advance) << what << " code " << code;
       ASSERT_EQ(slot->bitmap.pixel_mode, FT_PIXEL_MODE_MONO) << what;
       for (int y = 0; y < set.height; ++y) {

@@ -40,7 +40,8 @@ class PlotTest : public ::testing::Test {
     std::string row;
     for (int x = x0; x < x0 + count; ++x) {
       const int v = machine::PlanarPixel(x, y);
-      row += v == colour ? '#' : v == 15 ? '.' : '?';
+      row += v == colour ? '#' : v == 15 ? '.'
+                                         : '?';
     }
     return row;
   }
@@ -147,7 +148,8 @@ TEST(DemoBrowse, ShowsEveryFontOfTheFontsDirectoryOneBelowTheOther) {
       }
       for (int r : {y, y + h - 1}) {
         std::string row;
-        for (int x = 0; x < 640; ++x) row += pixels[r * 640 + x] == 4 ? '#' : pixels[r * 640 + x] == 15 ? '.' : '?';
+        for (int x = 0; x < 640; ++x) row += pixels[r * 640 + x] == 4 ? '#' : pixels[r * 640 + x] == 15 ? '.'
+                                                                                                        : '?';
         EXPECT_EQ(row, expected) << name << " row " << r;
       }
     } else if (h > 0) {

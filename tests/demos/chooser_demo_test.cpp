@@ -64,16 +64,16 @@ TEST_F(DemoChooserTest, DoubleClickOnANamePrintsIt) {
   ASSERT_EQ(s.size(), 64000u);
   EXPECT_EQ(Pixel(s, 0, 0), 26);
   EXPECT_EQ(Pixel(s, 64, 39), 26);
-  EXPECT_EQ(Pixel(s, 65, 39), 185);    // outline
+  EXPECT_EQ(Pixel(s, 65, 39), 185);  // outline
   EXPECT_EQ(Pixel(s, 255, 161), 185);
   EXPECT_EQ(Pixel(s, 256, 161), 26);
   EXPECT_EQ(Pixel(s, 66, 100), 89);    // lit left edge
   EXPECT_EQ(Pixel(s, 254, 100), 161);  // shaded right edge
   EXPECT_EQ(Pixel(s, 125, 44), 185);   // title "Datei wählen", 12 cells from x 125
   EXPECT_EQ(Pixel(s, 124, 44), 65);
-  EXPECT_EQ(Pixel(s, 80, 69), 185);    // first name
-  EXPECT_EQ(Pixel(s, 78, 68), 89);     // its selection frame
-  EXPECT_EQ(Pixel(s, 100, 130), 65);   // an empty row
+  EXPECT_EQ(Pixel(s, 80, 69), 185);   // first name
+  EXPECT_EQ(Pixel(s, 78, 68), 89);    // its selection frame
+  EXPECT_EQ(Pixel(s, 100, 130), 65);  // an empty row
 }
 
 TEST_F(DemoChooserTest, KeysPickWithoutAMouse) {

@@ -31,7 +31,10 @@ std::string BlockGl2() {
   return gl2;
 }
 
-struct Line { int y, colour; const char* text; };
+struct Line {
+  int y, colour;
+  const char* text;
+};
 const Line kFixedLines[] = {{14, 60, "Schrifttyp 1: feste Breite"},
                             {34, 62, "Hier ein Beispiel für eine"},
                             {54, 64, "Schrift mit fester Breite."},

@@ -41,13 +41,13 @@ TEST_F(DemoMenuTest, DrawsBothColourSetsSideBySide) {
   EXPECT_EQ(Pixel(49, 15), 7);
   EXPECT_EQ(Pixel(14, 24), 8);  // etched rule
   EXPECT_EQ(Pixel(14, 25), 15);
-  EXPECT_EQ(Pixel(25, 115), 7);   // button corner shows the window face
+  EXPECT_EQ(Pixel(25, 115), 7);  // button corner shows the window face
   EXPECT_EQ(Pixel(26, 116), 15);
-  EXPECT_EQ(Pixel(50, 124), 0);   // label "VMenuButton"
+  EXPECT_EQ(Pixel(50, 124), 0);  // label "VMenuButton"
   EXPECT_EQ(Pixel(49, 124), 7);
-  EXPECT_EQ(Pixel(25, 151), 8);   // sunken panel: shaded left, lit right
+  EXPECT_EQ(Pixel(25, 151), 8);  // sunken panel: shaded left, lit right
   EXPECT_EQ(Pixel(140, 151), 15);
-  EXPECT_EQ(Pixel(56, 159), 0);   // label "VMenuTief"
+  EXPECT_EQ(Pixel(56, 159), 0);  // label "VMenuTief"
   EXPECT_EQ(Pixel(55, 159), 7);
 
   // Changed colours: frame 104, face 56, light 80, dark 9, text 15.

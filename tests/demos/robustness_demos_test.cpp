@@ -79,8 +79,10 @@ TEST(RobustDemos, DamagedFontFilesInEveryPlaceTheDemosLook) {
     const char* label;
     bool viewerShows;
   } expected[] = {
+      // clang-format off
       {"empty", false},  {"1 byte", false},   {"770 bytes", true},  {"771 bytes", true}, {"8174 bytes", true},
       {"100 000 bytes", true}, {"height 0", false}, {"height 255", true}, {"width 0", true},  {"width 200", true},
+      // clang-format on
   };
   ASSERT_EQ(std::size(expected), badfonts::Files().size());
   for (size_t i = 0; i < std::size(expected); ++i) {
@@ -134,12 +136,20 @@ TEST(RobustDemos, NamesWithBlanksAndUmlauts) {
   const fs::path root = MakeTempDir("robust_demo_names");
   WriteBytes(root / "FONTS" / "NORM16.FNT", badfonts::Rows(4096));
   WriteBytes(root / "FONTS" / "MEIN FONT.GL1", badfonts::Header(8, 6, 1) + badfonts::Rows(2048));
-  WriteBytes(root / "FONTS" / "\xC3\x9C" "bung.gl2", badfonts::Header(8, 3, 1) + badfonts::Rows(2048));  // Übung
+  WriteBytes(root / "FONTS" /
+                 "\xC3\x9C"
+                 "bung.gl2",
+             badfonts::Header(8, 3, 1) + badfonts::Rows(2048));  // Übung
   WriteBytes(root / "demos" / "MEIN TEXT.BAS", "10 PRINT\r\n");
-  WriteBytes(root / "demos" / "\xC3\x9C" "bung.bas", "20 END\r\n");
+  WriteBytes(root / "demos" /
+                 "\xC3\x9C"
+                 "bung.bas",
+             "20 END\r\n");
   const fs::path dir = root / "demos";
   EXPECT_EQ(RunHeadless(RunDemoBrowse, "key Enter\n", dir).exitCode, 0);
-  for (const char* name : {"MEIN TEXT.BAS", "\xC3\x9C" "bung.bas"}) {
+  for (const char* name : {"MEIN TEXT.BAS",
+                           "\xC3\x9C"
+                           "bung.bas"}) {
     SCOPED_TRACE(name);
     const HeadlessRun run = RunViewer(dir, name, "key Esc\n");
     EXPECT_EQ(run.exitCode, 0) << run.stderrText;
@@ -147,7 +157,9 @@ TEST(RobustDemos, NamesWithBlanksAndUmlauts) {
   // The chooser lists them under their DOS names.
   const HeadlessRun run = RunHeadless(RunDemoChooser, "key Down\nkey Enter\n", dir);
   EXPECT_EQ(run.exitCode, 0) << run.stderrText;
-  EXPECT_EQ(TopTextRow(), "Gewählte Datei: \xC3\x9C" "BUNG.BAS");
+  EXPECT_EQ(TopTextRow(),
+            "Gewählte Datei: \xC3\x9C"
+            "BUNG.BAS");
 }
 
 TEST(RobustDemos, AFolderOf5000Files) {

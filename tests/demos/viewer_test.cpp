@@ -197,7 +197,8 @@ TEST(DemoViewer, DrawsControlBytesAsGlyphsAndCutsOrPadsLinesTo80) {
   EXPECT_EQ(run.exitCode, 0) << run.stderrText;
 
   const std::string first = ReadBytes(work / "first.bin");
-  EXPECT_EQ(PixelLine(first, 1, 16, 0), Padded("A\x09" "B"));
+  EXPECT_EQ(PixelLine(first, 1, 16, 0), Padded("A\x09"
+                                               "B"));
   EXPECT_EQ(PixelLine(first, 1, 16, 1), longLine + std::string(20, 'y'));
   EXPECT_EQ(PixelLine(first, 1, 16, 2), Padded(""));
   EXPECT_EQ(PixelLine(first, 1, 16, 3), Padded("next"));

@@ -20,9 +20,12 @@ using edtest::kSettle;
 using edtest::ListLine;
 using edtest::TextLines;
 
-enum class Type { Fnt, Gl1, Gl2 };
+enum class Type { Fnt,
+                  Gl1,
+                  Gl2 };
 
-const char* Extension(Type type) { return type == Type::Fnt ? "FNT" : type == Type::Gl1 ? "GL1" : "GL2"; }
+const char* Extension(Type type) { return type == Type::Fnt ? "FNT" : type == Type::Gl1 ? "GL1"
+                                                                                        : "GL2"; }
 
 uint8_t Reversed(uint8_t bits) {
   uint8_t out = 0;
@@ -86,14 +89,16 @@ TEST(ConversionSafety, FontsOfOneOrTwoRowsAreDrawnByTheTestAndCompareScreens) {
     const fs::path dir = MakeTempDir("short_drawn");
     WriteBytes(dir / "S.FNT", FontFile(Type::Fnt, rows, 8));
     const HeadlessRun run = RunHeadless(RunEditor,
-                                        "key 5\nkey Enter\n" + kSettle + "pixels test.bin\nkey Esc\n"
-                                        "key 6\nkey Enter\nkey Enter\n" + kSettle + "pixels compare.bin\nkey Space\nkey 0\n",
+                                        "key 5\nkey Enter\n" + kSettle +
+                                            "pixels test.bin\nkey Esc\n"
+                                            "key 6\nkey Enter\nkey Enter\n" +
+                                            kSettle + "pixels compare.bin\nkey Space\nkey 0\n",
                                         dir);
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     const edtest::Screen test = edtest::LoadScreen(dir / "test.bin"), compare = edtest::LoadScreen(dir / "compare.bin");
     int testInk = 0, compareInk = 0;
     for (int x = 0; x < 320; ++x) {
-      testInk += test.At(x, 90) == 0;      // the sample text's top row, black on the band
+      testInk += test.At(x, 90) == 0;       // the sample text's top row, black on the band
       compareInk += compare.At(x, 1) == 0;  // the first glyph row, black on white
     }
     EXPECT_GT(testInk, 0);

@@ -16,11 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using edtest::HostNames;
-using edtest::TextLines;
-using edtest::WindowText;
-using edtest::StartsWith;
 using edtest::Record;
 using edtest::SetRow;
+using edtest::StartsWith;
+using edtest::TextLines;
+using edtest::WindowText;
 
 // Ink in every glyph, different in every row, only in the bits `mask` keeps.
 std::string PatternFont(int height, int width, int spacing, uint8_t mask) {
@@ -135,10 +135,11 @@ TEST(ConvertTest, OneSessionWritesEachOfTheThreeTypes) {
   const std::string source = PatternFont(8, 8, 1, 0xFF);
   WriteBytes(dir / "SRC.GL1", source);
   // The new files come before SRC.GL1 in the sorted list: End picks it.
-  const std::string script = "key 4\nkey Enter\nline a.fnt\nline\n"
-                             "key 4\nkey End\nkey Enter\nline b.gl1\nline\nline\nline 1\n"
-                             "key 4\nkey End\nkey Enter\nline c.gl2\nline\nline\nline 1\n"
-                             "key 0\n";
+  const std::string script =
+      "key 4\nkey Enter\nline a.fnt\nline\n"
+      "key 4\nkey End\nkey Enter\nline b.gl1\nline\nline\nline 1\n"
+      "key 4\nkey End\nkey Enter\nline c.gl2\nline\nline\nline 1\n"
+      "key 0\n";
   HeadlessRun run = RunHeadless(RunEditor, script, dir);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(HostNames(dir), (std::vector<std::string>{"A.FNT", "B.GL1", "C.GL2", "SRC.GL1"}));
@@ -199,8 +200,8 @@ TEST(ConvertTest, DialogueShowsTheFontsValues) {
 
 TEST(ConvertTest, WaysOutWriteNothing) {
   const char* const scripts[] = {
-      "key 4\nkey Esc\n",            // the font list
-      "key 4\nkey Enter\nline\n",    // an empty target name
+      "key 4\nkey Esc\n",                   // the font list
+      "key 4\nkey Enter\nline\n",           // an empty target name
       "key 4\nkey Enter\nline b\nkey n\n",  // an existing target, not confirmed
   };
   for (const char* script : scripts) {
@@ -222,8 +223,7 @@ TEST(ConvertTest, ATargetThatCannotBeWrittenSaysSoAndWaitsForAKey) {
     const fs::path dir = MakeTempDir("convert_fails");
     fs::create_directory(dir / "OUT.GL1");
     WriteBytes(dir / "ABC.GL1", PatternFont(8, 8, 1, 0xFF));
-    HeadlessRun run = RunHeadless(RunEditor, Convert(std::string("line ") + target + "\nline\nline\nline\n") + edtest::kSettle +
-                                                 "pixels f.bin\nkey Space\ntext menu.txt\nkey 0\n", dir);
+    HeadlessRun run = RunHeadless(RunEditor, Convert(std::string("line ") + target + "\nline\nline\nline\n") + edtest::kSettle + "pixels f.bin\nkey Space\ntext menu.txt\nkey 0\n", dir);
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     EXPECT_TRUE(edtest::ShowsText(edtest::LoadScreen(dir / "f.bin"), 13, 2, message, 12));
     EXPECT_TRUE(StartsWith(WindowText(TextLines(dir / "menu.txt"), 4), "Glyphra-Editor v1.3"));

@@ -14,11 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using edtest::HostNames;
-using edtest::TextLines;
-using edtest::WindowText;
-using edtest::StartsWith;
 using edtest::Record;
 using edtest::SetRow;
+using edtest::StartsWith;
+using edtest::TextLines;
+using edtest::WindowText;
 
 HeadlessRun RunEditorIn(const fs::path& dir, const std::string& script) { return RunHeadless(RunEditor, script, dir); }
 
@@ -28,7 +28,7 @@ TEST(CreateFontTest, NameRulesAndAnswersOfActions1And2) {
     const char* typed;
     std::string answers;  // after the name, up to the editing screen
     const char* hostName;
-    std::string header;   // "" for a raw FNT file
+    std::string header;  // "" for a raw FNT file
     size_t size;
   };
   const std::vector<Case> cases = {
@@ -194,8 +194,7 @@ TEST(EditFontFileTest, FontsThatDoNotFitTheScreenAreRefused) {
   std::string wide = Record(16, 9, 1);
   std::string narrow = Record(16, 0, 1);
   const std::vector<std::pair<const char*, std::string>> cases = {
-      {"TALL.GL1", tall}, {"WIDE.GL1", wide}, {"NARROW.GL1", narrow}, {"TALL.GL2", Record(24, 3, 1)},
-      {"EMPTY.GL1", ""},  {"TWO.GL1", "\x10\x08"}, {"BIG.FNT", std::string(8192, '\0')},  // read as a header of 0 rows
+      {"TALL.GL1", tall}, {"WIDE.GL1", wide}, {"NARROW.GL1", narrow}, {"TALL.GL2", Record(24, 3, 1)}, {"EMPTY.GL1", ""}, {"TWO.GL1", "\x10\x08"}, {"BIG.FNT", std::string(8192, '\0')},  // read as a header of 0 rows
   };
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
@@ -220,8 +219,10 @@ TEST(EditFontFileTest, AFailedSaveSaysSoAndWaitsForAKey) {
   fs::create_directory(dir / "SUB.GL1");
   // After the key the unchanged editing screen is back; Esc leaves it at once.
   HeadlessRun run = RunEditorIn(dir, "key 1\nline sub.gl1\nline 8\nline\nline\nkey F2\n" + edtest::kSettle + "pixels f.bin\nkey Space\n" +
-                                     edtest::kSettle + "pixels back.bin\nkey Esc\n" + edtest::kSettle + "text menu.txt\n"
-                                     "key 1\nline nodir\\x.gl1\nline 8\nline\nline\nkey F2\n" + edtest::kSettle + "pixels g.bin\nkey Space\nkey Esc\nkey 0\n");
+                                         edtest::kSettle + "pixels back.bin\nkey Esc\n" + edtest::kSettle +
+                                         "text menu.txt\n"
+                                         "key 1\nline nodir\\x.gl1\nline 8\nline\nline\nkey F2\n" +
+                                         edtest::kSettle + "pixels g.bin\nkey Space\nkey Esc\nkey 0\n");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   const std::string message = machine::Cp437("Datei konnte nicht gespeichert werden!");
   EXPECT_TRUE(edtest::ShowsText(edtest::LoadScreen(dir / "f.bin"), 13, 2, message, 12));

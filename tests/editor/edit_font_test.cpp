@@ -51,9 +51,9 @@ TEST_F(EditFontTest, LayoutOfAFixedWidthFont) {
   EXPECT_TRUE(ShowsText(s, 24, 2, "Zeichen:", 15));
   EXPECT_TRUE(ShowsText(s, 24, 15, "F2 Speichern", 15));
   EXPECT_TRUE(ShowsText(s, 24, 29, "F10 Abbruch", 15));
-  EXPECT_EQ(s.At(3, 185), 141);    // sunken character panel
-  EXPECT_EQ(s.At(107, 181), 2);    // raised buttons
-  EXPECT_EQ(s.At(106, 179), 0);    // with cut corners
+  EXPECT_EQ(s.At(3, 185), 141);  // sunken character panel
+  EXPECT_EQ(s.At(107, 181), 2);  // raised buttons
+  EXPECT_EQ(s.At(106, 179), 0);  // with cut corners
   EXPECT_EQ(s.At(219, 181), 2);
   EXPECT_TRUE(ShowsText(s, 24, 11, std::string(1, '\0'), 15));  // pointer on glyph 0: field empty
   EXPECT_EQ(editResult, 0);
@@ -74,17 +74,17 @@ TEST_F(EditFontTest, CharacterFieldFollowsThePointerButNeverShowsCode7) {
     int x, y, shown;
   };
   const std::vector<Step> steps = {
-      {12, 3, 1},      // second cell
-      {11, 3, 0},      // the 9-pixel block of cell 0 reaches x = 11
+      {12, 3, 1},  // second cell
+      {11, 3, 0},  // the 9-pixel block of cell 0 reaches x = 11
       {309, 3, 34},
-      {318, 10, 35},   // right border: the first code of the next row
+      {318, 10, 35},  // right border: the first code of the next row
       {21, 24, 37},
-      {66, 5, 37},     // glyph 7: the field keeps the previous character
+      {66, 5, 37},  // glyph 7: the field keeps the previous character
       {277, 34, 65},
-      {150, 160, 255}, // right of glyph 255 in the last cell row
-      {1, 1, 0},       // above and left of the first cell
-      {50, 199, 255},  // below the last cell row
-      {40, 188, 255},  // the "Zeichen:" panel
+      {150, 160, 255},  // right of glyph 255 in the last cell row
+      {1, 1, 0},        // above and left of the first cell
+      {50, 199, 255},   // below the last cell row
+      {40, 188, 255},   // the "Zeichen:" panel
   };
   std::string script;
   for (size_t i = 0; i < steps.size(); ++i) {

@@ -34,21 +34,21 @@ int Differences(const Screen& a, const Screen& b) {
 TEST_F(EditGlyphTest, ShowsTheGlyphMagnifiedWithPreviewCodeAndMarkers) {
   Run(FixedFont(), "key A\n" + kSettle + "pixels g.bin\nkey Esc\nkey Esc\nkey j\n");
   const Screen g = Snap("g.bin");
-  EXPECT_EQ(g.At(98, 4), 93);        // window
-  EXPECT_EQ(g.At(106, 11), 15);      // square (0, 0), 8 x 8
+  EXPECT_EQ(g.At(98, 4), 93);    // window
+  EXPECT_EQ(g.At(106, 11), 15);  // square (0, 0), 8 x 8
   EXPECT_EQ(g.At(113, 18), 15);
-  EXPECT_EQ(g.At(114, 11), 0);       // one pixel of window between squares
+  EXPECT_EQ(g.At(114, 11), 0);  // one pixel of window between squares
   EXPECT_EQ(g.At(SqX(2), SqY(0)), 237);
   EXPECT_EQ(g.At(SqX(4), SqY(7)), 15);
   EXPECT_EQ(g.At(SqX(5), SqY(0)), 0);  // no column past the cell width
   EXPECT_EQ(g.At(SqX(0), SqY(8)), 0);  // no row past the height
-  EXPECT_EQ(g.At(208, 17), 15);      // preview at 1:1
+  EXPECT_EQ(g.At(208, 17), 15);        // preview at 1:1
   EXPECT_EQ(g.At(209, 17), 15);
   EXPECT_EQ(g.At(210, 17), 237);
   EXPECT_EQ(g.At(212, 24), 15);
-  EXPECT_EQ(g.At(202, 20), 141);     // preview panel, sunken
+  EXPECT_EQ(g.At(202, 20), 141);  // preview panel, sunken
   EXPECT_EQ(g.At(221, 20), 2);
-  EXPECT_EQ(g.At(190, 11), 104);     // markers beside the rows
+  EXPECT_EQ(g.At(190, 11), 104);  // markers beside the rows
   EXPECT_EQ(g.At(195, 81), 104);
   EXPECT_EQ(g.At(190, 83), 0);
   EXPECT_TRUE(ShowsText(g, 19, 26, "ASC", 15));
@@ -128,7 +128,7 @@ TEST_F(EditGlyphTest, MarkedRowsOutliveTheGlyph) {
                        "click " + At(196, 30) +
                        "pixels m.bin\nkey Enter\nkey B\n" + kSettle + "pixels n.bin\nkey Esc\nkey Esc\nkey j\n");
   const Screen m = Snap("m.bin"), n = Snap("n.bin");
-  EXPECT_EQ(m.At(190, 182), 9);   // row 19, below the glyph's 8 rows
+  EXPECT_EQ(m.At(190, 182), 9);  // row 19, below the glyph's 8 rows
   EXPECT_EQ(m.At(195, 189), 9);
   EXPECT_EQ(m.At(190, 11), 9);    // row 0
   EXPECT_EQ(m.At(190, 29), 104);  // row 2: flipped twice
@@ -151,7 +151,7 @@ TEST_F(EditGlyphTest, CursorKeysShiftTheGlyphAndDropWhatLeavesTheCell) {
       {"key Left\nkey Enter\n", {0x01, 0, 0, 0, 0, 0, 0, 0x0F}},
       {"key Right\nkey Enter\n", {0x06, 0, 0, 0, 0, 0, 0, 0x1E}},
       {"key Right\nkey Left\nkey Enter\n", {0x03, 0, 0, 0, 0, 0, 0, 0x0F}},  // what left the cell stays gone
-      {"key Up\nkey Left\nkey Esc\n", {0x03, 0, 0, 0, 0, 0, 0, 0x1F}},  // Esc drops the shifts too
+      {"key Up\nkey Left\nkey Esc\n", {0x03, 0, 0, 0, 0, 0, 0, 0x1F}},       // Esc drops the shifts too
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

@@ -17,9 +17,9 @@ TEST(EditorFlowTest, CreateDrawSaveThenEditAndSaveACopy) {
   std::string script =
       "key 2\n"
       "line demo\n"
-      "line 8\n"  // height
-      "line 3\n"  // space width
-      "line 1\n"; // spacing
+      "line 8\n"   // height
+      "line 3\n"   // space width
+      "line 1\n";  // spacing
   script += edscript::DrawThreeGlyphs();
   // The save button acts on the press; the release is read by the next
   // screen that reads the mouse.

@@ -90,9 +90,9 @@ TEST_F(EditorLibTest, WidgetsDrawTheCommonGeometryInTheEditorColours) {
   EXPECT_EQ(at(213, 196), 26);
   EXPECT_EQ(at(107, 179), 93);  // frame
   EXPECT_EQ(at(106, 180), 93);
-  EXPECT_EQ(at(107, 181), 2);   // lit left edge
-  EXPECT_EQ(at(212, 190), 141); // shaded right edge
-  EXPECT_EQ(at(150, 188), 0);   // face, no label
+  EXPECT_EQ(at(107, 181), 2);    // lit left edge
+  EXPECT_EQ(at(212, 190), 141);  // shaded right edge
+  EXPECT_EQ(at(150, 188), 0);    // face, no label
 
   ed::VMenuTief(3, 179, 94, 196, 2);
   EXPECT_EQ(at(3, 179), 26);
@@ -109,7 +109,7 @@ TEST_F(EditorLibTest, WidgetsDrawTheCommonGeometryInTheEditorColours) {
   EXPECT_EQ(at(228, 50), 141);
   EXPECT_EQ(at(150, 5), 2);
   EXPECT_EQ(at(150, 195), 141);
-  EXPECT_EQ(at(228, 5), 0);     // mitres
+  EXPECT_EQ(at(228, 5), 0);  // mitres
   EXPECT_EQ(at(227, 6), 0);
   EXPECT_EQ(at(227, 5), 2);
   EXPECT_EQ(at(150, 100), 0);

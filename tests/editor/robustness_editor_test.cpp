@@ -20,10 +20,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using edtest::FileSizeLimit;
 using edtest::HostNames;
 using edtest::ListLine;
 using edtest::TextLines;
-using edtest::FileSizeLimit;
 
 bool MenuShown() { return edtest::TextRow(4).find("Glyphra-Editor v1.3") != std::string::npos; }
 
@@ -61,11 +61,13 @@ TEST(RobustEditor, DamagedFontFilesThroughEveryAction) {
     bool refused[3];
     int rows, width;
   } expected[] = {
+      // clang-format off
       {"empty", {true, true, true}, 3, 8},          {"1 byte", {true, true, true}, 16, 2},
       {"770 bytes", {false, false, false}, 3, 8},   {"771 bytes", {false, false, false}, 3, 8},
       {"8174 bytes", {true, true, true}, 31, 8},    {"100 000 bytes", {false, false, false}, 16, 8},
       {"height 0", {true, true, true}, 3, 8},       {"height 255", {true, true, true}, 20, 8},
       {"width 0", {true, true, false}, 8, 2},       {"width 200", {true, true, false}, 8, 8},
+      // clang-format on
   };
   ASSERT_EQ(std::size(expected), badfonts::Files().size());
   for (size_t i = 0; i < std::size(expected); ++i) {
@@ -128,9 +130,10 @@ TEST(RobustEditor, NamesWithBlanksAndUmlauts) {
   WriteBytes(dir / "\xE5\xAD\x97.GL1", edtest::Record(8, 8, 1));
   WriteBytes(dir / "\xE6\x96\x87.GL1", edtest::Record(8, 8, 1));
   const HeadlessRun run = RunHeadless(RunEditor,
-                                      "key 5\nkey Enter\nkey Esc\n"       // ?.GL1 sorts first
+                                      "key 5\nkey Enter\nkey Esc\n"           // ?.GL1 sorts first
                                       "key 5\nkey End\nkey Enter\nkey Esc\n"  // the umlaut name sorts last
-                                      "key 7\nkey Enter\nline j\n" + edtest::kSettle + "text t.txt\nkey Space\ntext menu.txt\nkey 0\n",
+                                      "key 7\nkey Enter\nline j\n" +
+                                          edtest::kSettle + "text t.txt\nkey Space\ntext menu.txt\nkey 0\n",
                                       dir);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   bool refused = false;

@@ -60,9 +60,9 @@ TEST(SafeEditing, AFailedSaveGoesBackToTheEditingScreenAndSavesUnderAnotherName)
     const char* what;
     std::string target;  // the answer to "Neuer Dateiname oder Enter: "
     std::string newName;
-    const char* written;   // the host file the second save writes
-    size_t header;         // of that file
-    bool sizeLimit;  // screens are not saved then: they would not fit under it
+    const char* written;  // the host file the second save writes
+    size_t header;        // of that file
+    bool sizeLimit;       // screens are not saved then: they would not fit under it
   } cases[] = {
       {"file size limit, own name", "line\n", "ABD.FNT", "ABD.FNT", 0, true},
       {"a folder in the way", "line sub\n", "abd", "abd.GL1", 3, false},

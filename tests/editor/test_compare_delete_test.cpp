@@ -19,10 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using edtest::HostNames;
-using edtest::TextLines;
 using edtest::Record;
 using edtest::Screen;
 using edtest::SetRow;
+using edtest::TextLines;
 
 std::string PatternFont(int height, int width, int spacing, uint8_t mask) {
   std::string font = Record(height, width, spacing);
@@ -174,8 +174,7 @@ TEST(DeleteFontTest, AnswersStartingWithJDelete) {
     const char* answer;
     bool deleted;
   };
-  const Case cases[] = {{"j", true},     {"J", true},     {"ja", true}, {"Jawohl", true},
-                        {"n", false},    {"Nein", false}, {"", false},  {" j", false}};
+  const Case cases[] = {{"j", true}, {"J", true}, {"ja", true}, {"Jawohl", true}, {"n", false}, {"Nein", false}, {"", false}, {" j", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("answer '") + c.answer + "'");
     const fs::path dir = MakeTempDir("delete");

@@ -59,20 +59,20 @@ struct NumberCase {
 
 const std::vector<NumberCase>& NumberCases() {
   static const std::vector<NumberCase> cases = {
-      {{""}, 3, 20, 16, 16},         // height: Enter
+      {{""}, 3, 20, 16, 16},  // height: Enter
       {{"2"}, 3, 20, 16, 16},
       {{"21"}, 3, 20, 16, 16},
       {{"3"}, 3, 20, 16, 3},
       {{"20"}, 3, 20, 16, 20},
       {{" 7 "}, 3, 20, 16, 7},
-      {{"3.5"}, 3, 20, 16, 4},       // halves go to the even neighbour
+      {{"3.5"}, 3, 20, 16, 4},  // halves go to the even neighbour
       {{"4.5"}, 3, 20, 16, 4},
-      {{"2.5"}, 3, 20, 16, 16},      // 2 is out of range
+      {{"2.5"}, 3, 20, 16, 16},  // 2 is out of range
       {{"1e1"}, 3, 20, 16, 10},
       {{"abc", "x5", "-", "5"}, 3, 20, 16, 5},  // no number: asked again
-      {{""}, 2, 8, 8, 8},            // width: Enter
-      {{""}, 1, 20, 3, 3},           // space width: Enter
-      {{""}, 0, 10, 1, 0},           // spacing: Enter is 0, inside the range
+      {{""}, 2, 8, 8, 8},                       // width: Enter
+      {{""}, 1, 20, 3, 3},                      // space width: Enter
+      {{""}, 0, 10, 1, 0},                      // spacing: Enter is 0, inside the range
       {{"11"}, 0, 10, 1, 1},
       {{"-1"}, 0, 10, 1, 1},
   };

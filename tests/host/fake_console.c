@@ -16,7 +16,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-enum { kGlyphStride = 32, kMaxData = 512 * 32 * 4 };
+enum { kGlyphStride = 32,
+       kMaxData = 512 * 32 * 4 };
 
 static int consoleFd = -1;
 static unsigned fontWidth = 8, fontHeight = 16, fontCount = 256;

@@ -153,11 +153,13 @@ TEST(HeadlessHostTest, AReleaseNobodyReadsDoesNotHoldUpTheNextKey) {
 TEST(HeadlessHostTest, MoveIsInTheCurrentModesPixels) {
   const struct {
     int mode;
-    int x, y;  // script
+    int x, y;    // script
     int vx, vy;  // driver
   } cases[] = {
+      // clang-format off
       {0x13, 100, 50, 200, 50}, {0x13, 319, 199, 638, 199}, {0x13, 400, 300, 639, 199}, {0x13, -5, -5, 0, 0},
       {0x12, 100, 50, 100, 50}, {0x12, 639, 479, 639, 479}, {0x03, 100, 50, 100, 50},   {0x03, 700, 300, 639, 199},
+      // clang-format on
       {0x01, 100, 50, 100, 50},
   };
   for (const auto& c : cases) {

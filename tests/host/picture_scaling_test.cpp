@@ -26,14 +26,14 @@ TEST(PictureScaling, PlansPerModeAndWindow) {
       {M::Sharp, 640, 400, 1160, 720, 2, 2, {100, 0, 960, 720}, true},
       {M::Sharp, 640, 480, 320, 240, 1, 1, {0, 0, 320, 240}, true},  // smaller than the picture
       // Integer: the largest whole block of the pixel's 4:3 shape that fits, centred.
-      {M::Integer, 320, 200, 1280, 960, 1, 1, {160, 80, 960, 800}, false},    // 3 x 4
-      {M::Integer, 320, 200, 1600, 1200, 1, 1, {0, 0, 1600, 1200}, false},    // 5 x 6, exact
-      {M::Integer, 320, 200, 1001, 637, 1, 1, {20, 18, 960, 600}, false},     // 3 x 3: too low for 3 x 4
-      {M::Integer, 320, 200, 3840, 2160, 1, 1, {640, 80, 2560, 2000}, false}, // 8 x 10
-      {M::Integer, 640, 480, 1280, 960, 1, 1, {0, 0, 1280, 960}, false},      // 2 x 2
-      {M::Integer, 640, 480, 1000, 900, 1, 1, {180, 210, 640, 480}, false},   // 1 x 1
-      {M::Integer, 320, 400, 1280, 960, 1, 1, {0, 80, 1280, 800}, false},     // 4 x 2, wide pixels
-      {M::Integer, 640, 480, 600, 450, 1, 1, {0, 0, 600, 450}, false},        // too small: nearest
+      {M::Integer, 320, 200, 1280, 960, 1, 1, {160, 80, 960, 800}, false},     // 3 x 4
+      {M::Integer, 320, 200, 1600, 1200, 1, 1, {0, 0, 1600, 1200}, false},     // 5 x 6, exact
+      {M::Integer, 320, 200, 1001, 637, 1, 1, {20, 18, 960, 600}, false},      // 3 x 3: too low for 3 x 4
+      {M::Integer, 320, 200, 3840, 2160, 1, 1, {640, 80, 2560, 2000}, false},  // 8 x 10
+      {M::Integer, 640, 480, 1280, 960, 1, 1, {0, 0, 1280, 960}, false},       // 2 x 2
+      {M::Integer, 640, 480, 1000, 900, 1, 1, {180, 210, 640, 480}, false},    // 1 x 1
+      {M::Integer, 320, 400, 1280, 960, 1, 1, {0, 80, 1280, 800}, false},      // 4 x 2, wide pixels
+      {M::Integer, 640, 480, 600, 450, 1, 1, {0, 0, 600, 450}, false},         // too small: nearest
       // Nearest: the 4:3 area as it is.
       {M::Nearest, 320, 200, 1000, 600, 1, 1, {100, 0, 800, 600}, false},
       // Nothing to show: the area, nothing else.

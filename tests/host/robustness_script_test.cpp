@@ -56,8 +56,8 @@ TEST(RobustScript, FiftyThousandLinesAndALineOf100000Characters) {
 
 TEST(RobustScript, BytesThatAreNoTextNameTheirLine) {
   const std::vector<std::string> bad = {
-      std::string("key a\ntype \xC3\n"),           // a UTF-8 sequence cut short
-      std::string("key a\ntype \xED\xA0\x80\n"),   // a UTF-16 surrogate
+      std::string("key a\ntype \xC3\n"),          // a UTF-8 sequence cut short
+      std::string("key a\ntype \xED\xA0\x80\n"),  // a UTF-16 surrogate
       std::string("key a\nkey\tcode\t999\n"),
       std::string("key a\n\x01\x02\x03\n"),
       std::string("key a\nsnap\0x\n", 12),

@@ -39,6 +39,7 @@ TEST(ScriptTest, KeyNamesGiveTheirKeyStrings) {
     const char* line;
     std::string key;
   } cases[] = {
+      // clang-format off
       {"key a", "a"},          {"key A", "A"},           {"key 0", "0"},          {"key ä", "\x84"},
       {"key ß", "\xE1"},       {"key ☺", "\x01"},        {"key Enter", "\r"},     {"key enter", "\r"},
       {"key Esc", "\x1b"},     {"key Tab", "\t"},        {"key Backspace", "\b"}, {"key Space", " "},
@@ -47,6 +48,7 @@ TEST(ScriptTest, KeyNamesGiveTheirKeyStrings) {
       {"key Left", Ext(75)},   {"key Right", Ext(77)},   {"key F1", Ext(59)},     {"key F7", Ext(65)},
       {"key F10", Ext(68)},    {"key F11", Ext(133)},    {"key F12", Ext(134)},   {"key code 65", "A"},
       {"key code 0", std::string(1, '\0')},              {"key ext 59", Ext(59)}, {"KEY  Esc  ", "\x1b"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     const std::vector<Step> steps = Parse(c.line);
@@ -116,9 +118,9 @@ TEST(ScriptTest, WaitsSnapshotsCommentsAndLineNumbers) {
 
 TEST(ScriptTest, LineEndsAndAByteOrderMarkAsEditorsWriteThem) {
   const char* const scripts[] = {
-      "key a\nwait 1\n\nkey b",        // LF
+      "key a\nwait 1\n\nkey b",            // LF
       "key a\r\nwait 1\r\n\r\nkey b\r\n",  // CR LF
-      "key a\rwait 1\r\rkey b\r",      // CR alone
+      "key a\rwait 1\r\rkey b\r",          // CR alone
       "\xEF\xBB\xBFkey a\nwait 1\n\nkey b\n",
   };
   for (const char* text : scripts) {
@@ -133,11 +135,13 @@ TEST(ScriptTest, LineEndsAndAByteOrderMarkAsEditorsWriteThem) {
 
 TEST(ScriptTest, ALineItCannotReadNamesItsNumber) {
   const char* const bad[] = {
+      // clang-format off
       "kex a",        "key",         "key Foo",       "key code 256", "key code x", "key ext -1",
       "key €",        "key #",       "type",          "type a€b",     "move 1",     "move a b",
       "move 1 2 3",   "press up",    "release 1",     "click left 1", "click 1 2 3", "wait",
       "wait -1",      "wait x",      "wait nan",      "snap",         "text   ",    "dac # file",
       "key \xff",    "close now",
+      // clang-format on
   };
   for (const char* line : bad) {
     std::vector<Step> steps;

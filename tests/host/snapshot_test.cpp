@@ -234,7 +234,7 @@ TEST(SnapshotTest, AFailedSnapshotKeepsItsTarget) {
     if (std::string(c.target) == "device.png" && !mayMakeDevices) continue;
     SCOPED_TRACE(c.script);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
+    rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     if (c.sizeLimit > 0) {
       rlimit small = old;

@@ -21,6 +21,7 @@ TEST(TerminalKeys, SequencesOfTheCommonTerminalsBecomeScanCodes) {
     std::string key;
   };
   const Case cases[] = {
+      // clang-format off
       {"\x1b[A", Ext(72)},   {"\x1b[B", Ext(80)},   {"\x1b[C", Ext(77)},   {"\x1b[D", Ext(75)},
       {"\x1bOA", Ext(72)},   {"\x1b[1;5C", Ext(77)},  // application mode; with Ctrl
       {"\x1b[H", Ext(71)},   {"\x1bOH", Ext(71)},   {"\x1b[1~", Ext(71)},  {"\x1b[7~", Ext(71)},
@@ -33,6 +34,7 @@ TEST(TerminalKeys, SequencesOfTheCommonTerminalsBecomeScanCodes) {
       {"\x7f", "\b"},        {"\b", "\b"},          {"\r", "\r"},          {"\n", "\r"},
       {"\t", "\t"},          {"\x01", "\x01"},      {"\x1a", "\x1a"},      {"a", "a"},
       {"\xc3\xa4", "\x84"},  {"\xc3\x9f", "\xe1"},  {"\xc2\xb0", "\xf8"},  // ä ß °
+      // clang-format on
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), Keys{c.key}) << "bytes " << testing::PrintToString(c.bytes);
 }
@@ -41,7 +43,9 @@ TEST(TerminalKeys, UnknownOrUnshowableInputIsDroppedWithoutLosingWhatFollows) {
   EXPECT_EQ(Decode("\x1b[99~x"), Keys{"x"});
   EXPECT_EQ(Decode("\x1b[200~y"), Keys{"y"});  // bracketed paste marker
   EXPECT_EQ(Decode("€z"), Keys{"z"});
-  EXPECT_EQ(Decode("\xc3" "a"), Keys{"a"});      // broken UTF-8
+  EXPECT_EQ(Decode("\xc3"
+                   "a"),
+            Keys{"a"});  // broken UTF-8
   EXPECT_EQ(Decode("\x80q"), Keys{"q"});
 }
 

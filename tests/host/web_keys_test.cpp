@@ -29,6 +29,7 @@ TEST(WebKeys, KeysBecomeTheKeyStringsAWindowWouldGive) {
     bool taken;
   };
   const Case cases[] = {
+      // clang-format off
       {"Enter", none, {"\r"}, true},          {"Escape", none, {"\x1b"}, true},
       {"Backspace", none, {"\b"}, true},      {"Tab", none, {"\t"}, true},
       {"Tab", shift, {Ext(15)}, true},        {"F1", none, {Ext(59)}, true},
@@ -36,19 +37,27 @@ TEST(WebKeys, KeysBecomeTheKeyStringsAWindowWouldGive) {
       {"F12", none, {Ext(134)}, true},        {"ArrowUp", none, {Ext(72)}, true},
       {"ArrowLeft", none, {Ext(75)}, true},   {"PageDown", none, {Ext(81)}, true},
       {"Home", none, {Ext(71)}, true},        {"Delete", none, {Ext(83)}, true},
+      // clang-format on
       // Typed text in code page 437; the German letters as the kit expects them.
-      {"a", none, {"a"}, true},               {"A", shift, {"A"}, true},
-      {" ", none, {" "}, true},               {"\xC3\xA4", none, {"\x84"}, true},  // ä 132
-      {"\xC3\xB6", none, {"\x94"}, true},     {"\xC3\xBC", none, {"\x81"}, true},  // ö 148, ü 129
-      {"\xC3\x9F", none, {"\xE1"}, true},                                          // ß 225
+      {"a", none, {"a"}, true},
+      {"A", shift, {"A"}, true},
+      {" ", none, {" "}, true},
+      {"\xC3\xA4", none, {"\x84"}, true},  // ä 132
+      {"\xC3\xB6", none, {"\x94"}, true},
+      {"\xC3\xBC", none, {"\x81"}, true},  // ö 148, ü 129
+      {"\xC3\x9F", none, {"\xE1"}, true},  // ß 225
       // Ctrl+letter is 1..26, whatever the case; other Ctrl keys type nothing
       // but stay away from the browser; AltGr (Ctrl+Alt) types its text.
-      {"s", ctrl, {"\x13"}, true},            {"W", Mods(true, true, false), {"\x17"}, true},
-      {"1", ctrl, {}, true},                  {"@", altGr, {"@"}, true},
+      {"s", ctrl, {"\x13"}, true},
+      {"W", Mods(true, true, false), {"\x17"}, true},
+      {"1", ctrl, {}, true},
+      {"@", altGr, {"@"}, true},
       {"\xE2\x82\xAC", none, {}, true},  // the euro sign: no CP437 form
       // Modifiers alone, dead keys and unknown keys are the browser's.
-      {"Shift", shift, {}, false},            {"Dead", none, {}, false},
-      {"Unidentified", none, {}, false},      {"", none, {}, false},
+      {"Shift", shift, {}, false},
+      {"Dead", none, {}, false},
+      {"Unidentified", none, {}, false},
+      {"", none, {}, false},
   };
   for (const Case& c : cases) {
     const machine::web::KeyResult r = machine::web::KeyDown(c.key, c.mod, false);

@@ -23,6 +23,7 @@ TEST(WindowKeys, SpecialKeysBecomeCodesOrScanCodes) {
     std::string expected;
   };
   const Case cases[] = {
+      // clang-format off
       {SDLK_RETURN, KMOD_NONE, "\r"},      {SDLK_KP_ENTER, KMOD_NUM, "\r"},
       {SDLK_ESCAPE, KMOD_NONE, "\x1b"},    {SDLK_BACKSPACE, KMOD_NONE, "\b"},
       {SDLK_TAB, KMOD_NONE, "\t"},         {SDLK_TAB, KMOD_LSHIFT, Ext(15)},
@@ -35,15 +36,21 @@ TEST(WindowKeys, SpecialKeysBecomeCodesOrScanCodes) {
       {SDLK_LEFT, KMOD_NONE, Ext(75)},     {SDLK_RIGHT, KMOD_NONE, Ext(77)},
       {SDLK_END, KMOD_NONE, Ext(79)},      {SDLK_DOWN, KMOD_NONE, Ext(80)},
       {SDLK_PAGEDOWN, KMOD_NONE, Ext(81)}, {SDLK_INSERT, KMOD_NONE, Ext(82)},
+      // clang-format on
       {SDLK_DELETE, KMOD_NONE, Ext(83)},
       // The keypad is a cursor block without Num Lock; with it, its digits come as text.
-      {SDLK_KP_8, KMOD_NONE, Ext(72)},     {SDLK_KP_PERIOD, KMOD_NONE, Ext(83)},
-      {SDLK_KP_0, KMOD_NONE, Ext(82)},     {SDLK_KP_8, KMOD_NUM, ""},
+      {SDLK_KP_8, KMOD_NONE, Ext(72)},
+      {SDLK_KP_PERIOD, KMOD_NONE, Ext(83)},
+      {SDLK_KP_0, KMOD_NONE, Ext(82)},
+      {SDLK_KP_8, KMOD_NUM, ""},
       // Ctrl+letter is 1..26; letters alone and AltGr (Ctrl+Alt) type text instead.
-      {SDLK_a, KMOD_LCTRL, "\x01"},        {SDLK_z, KMOD_RCTRL, "\x1a"},
+      {SDLK_a, KMOD_LCTRL, "\x01"},
+      {SDLK_z, KMOD_RCTRL, "\x1a"},
       {SDLK_c, KMOD_LCTRL | KMOD_NUM, "\x03"},
-      {SDLK_q, KMOD_LCTRL | KMOD_RALT, ""}, {SDLK_a, KMOD_NONE, ""},
-      {SDLK_SPACE, KMOD_NONE, ""},         {SDLK_LSHIFT, KMOD_LSHIFT, ""},
+      {SDLK_q, KMOD_LCTRL | KMOD_RALT, ""},
+      {SDLK_a, KMOD_NONE, ""},
+      {SDLK_SPACE, KMOD_NONE, ""},
+      {SDLK_LSHIFT, KMOD_LSHIFT, ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(w::KeyDownToKeyString(c.key, c.mod), c.expected) << "key " << c.key << " mod " << c.mod;
@@ -99,9 +106,12 @@ TEST(WindowMouse, LetterboxIsTheLargestCentred4To3Area) {
     w::Area expected;
   };
   const Case cases[] = {
-      {640, 480, {0, 0, 640, 480}},     {960, 720, {0, 0, 960, 720}},
-      {800, 480, {80, 0, 640, 480}},    {640, 600, {0, 60, 640, 480}},
-      {1920, 1080, {240, 0, 1440, 1080}}, {1000, 100, {433, 0, 133, 100}},
+      {640, 480, {0, 0, 640, 480}},
+      {960, 720, {0, 0, 960, 720}},
+      {800, 480, {80, 0, 640, 480}},
+      {640, 600, {0, 60, 640, 480}},
+      {1920, 1080, {240, 0, 1440, 1080}},
+      {1000, 100, {433, 0, 133, 100}},
       {0, 0, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {

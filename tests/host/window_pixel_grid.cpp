@@ -38,7 +38,7 @@ int ShowGrids() {
   SetColours(vga);
   for (auto& plane : vga.planes) plane.fill(0);
   for (int y = 0; y < 480; ++y) {
-    std::memset(vga.planes[0].data() + 80 * y, 0x55, 80);  // odd columns: bit 0
+    std::memset(vga.planes[0].data() + 80 * y, 0x55, 80);             // odd columns: bit 0
     if (y & 1) std::memset(vga.planes[1].data() + 80 * y, 0xFF, 80);  // odd rows: bit 1
   }
   machine::KeyWait();

@@ -184,15 +184,15 @@ TEST_F(ChooserTest, DrawsTheWindowAndItsControls) {
   MakeFiles(dir, {"a.txt"});
   Run("key Esc\n");
   const auto& s = screenAtEnd;
-  EXPECT_EQ(Pixel(s, 65 + 9, 39 + 26), kDark);       // list panel, sunken
+  EXPECT_EQ(Pixel(s, 65 + 9, 39 + 26), kDark);  // list panel, sunken
   EXPECT_EQ(Pixel(s, 65 + 91, 39 + 26), kLight);
-  EXPECT_EQ(Pixel(s, 65 + 98, 39 + 25), kFrame);     // up button outline
-  EXPECT_EQ(Pixel(s, 65 + 97, 39 + 25), kFace);      // its corner shows the window face
-  EXPECT_EQ(Pixel(s, 65 + 98, 39 + 60), kLight);     // scroll track, raised
+  EXPECT_EQ(Pixel(s, 65 + 98, 39 + 25), kFrame);  // up button outline
+  EXPECT_EQ(Pixel(s, 65 + 97, 39 + 25), kFace);   // its corner shows the window face
+  EXPECT_EQ(Pixel(s, 65 + 98, 39 + 60), kLight);  // scroll track, raised
   EXPECT_EQ(Pixel(s, 65 + 108, 39 + 60), kDark);
-  EXPECT_EQ(Pixel(s, 65 + 115, 39 + 55), kFrame);    // cancel button outline
+  EXPECT_EQ(Pixel(s, 65 + 115, 39 + 55), kFrame);  // cancel button outline
   EXPECT_EQ(Pixel(s, 65 + 114, 39 + 55), kFace);
-  EXPECT_EQ(Pixel(s, 65 + 115, 39 + 26), kLight);    // OK button not pressed
+  EXPECT_EQ(Pixel(s, 65 + 115, 39 + 26), kLight);  // OK button not pressed
   // The arrows: column 2 of the glyphs, drawn 1 + (12 - 6) / 2 = 4 pixels in.
   EXPECT_EQ(Pixel(s, 65 + 97 + 4 + 2, 39 + 25 + 1 + 5), kText);      // up arrow tip, row 0
   EXPECT_EQ(Pixel(s, 65 + 97 + 4 + 2, 39 + 93 + 1 + 5 + 7), kText);  // down arrow tip, row 7

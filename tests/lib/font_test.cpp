@@ -34,7 +34,10 @@ TEST_F(LoadFontTest, NamesWithoutADotGetGl1) {
   WriteBytes(dir_ / "TEST.GL1", Pattern(771));
   WriteBytes(dir_ / "A.B", Pattern(1000));
   WriteBytes(dir_ / "FONTS" / "NAME.GL1", Pattern(800));
-  struct Case { std::string name, completed; size_t length; };
+  struct Case {
+    std::string name, completed;
+    size_t length;
+  };
   const Case cases[] = {
       {"TEST", "TEST.GL1", 771},
       {"test", "test.GL1", 771},  // names resolve case-insensitively
@@ -52,9 +55,13 @@ TEST_F(LoadFontTest, NamesWithoutADotGetGl1) {
 }
 
 TEST_F(LoadFontTest, FileSizesAndHeaders) {
-  struct Case { size_t fileLength; std::string header; size_t recordLength; };
+  struct Case {
+    size_t fileLength;
+    std::string header;
+    size_t recordLength;
+  };
   const Case cases[] = {
-      {256, std::string("\x01\x08\x01", 3), 259},    // FNT of height 1 (too short to draw)
+      {256, std::string("\x01\x08\x01", 3), 259},  // FNT of height 1 (too short to draw)
       {2048, std::string("\x08\x08\x01", 3), 2051},
       {4096, std::string("\x10\x08\x01", 3), 4099},
       {7936, std::string("\x1f\x08\x01", 3), 7939},  // FNT of height 31

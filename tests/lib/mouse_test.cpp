@@ -72,8 +72,8 @@ TEST_F(MouseTest, StatusConvertsDriverCoordinatesPerMode) {
   const ModeCase cases[] = {
       {0x13, 639, 199, 319, 199},  // two virtual units per pixel
       {0x13, 3, 7, 1, 7},
-      {0x03, 8, 16, 3, 2},   // text: mouseX is the row, mouseY the column
-      {0x03, 7, 15, 2, 1},   // rounded down within a cell
+      {0x03, 8, 16, 3, 2},  // text: mouseX is the row, mouseY the column
+      {0x03, 7, 15, 2, 1},  // rounded down within a cell
       {0x02, 639, 199, 25, 80},
       {0x01, 31, 23, 3, 2},  // 40 columns: 16 units per column
       {0x00, 639, 199, 25, 40},

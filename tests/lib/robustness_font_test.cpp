@@ -41,9 +41,11 @@ TEST_F(RobustFontTest, DamagedFilesGiveTheirRecordAndDrawOnlyWhatTheyHold) {
     bool fixedDraws, propDraws;
   };
   const Expected expected[] = {
+      // clang-format off
       {"empty", false, false},        {"1 byte", false, false},      {"770 bytes", false, false},
       {"771 bytes", true, true},      {"8174 bytes", true, true},    {"100 000 bytes", true, true},
       {"height 0", false, false},     {"height 255", true, true},    {"width 0", false, true},
+      // clang-format on
       {"width 200", true, true},
   };
   ASSERT_EQ(std::size(expected), badfonts::Files().size());
@@ -65,7 +67,9 @@ TEST_F(RobustFontTest, DamagedFilesGiveTheirRecordAndDrawOnlyWhatTheyHold) {
 
     // Inside the screen, at its right and bottom edges, and left of it.
     const int places[][2] = {{10, 10}, {315, 197}, {-3, 0}, {0, 197}};
-    const std::string text = "\x01" "AB";  // height 255 has data for the first glyphs only
+    const std::string text =
+        "\x01"
+        "AB";  // height 255 has data for the first glyphs only
     ClearSegment();
     DrawText(10, 10, kInk, text, font);
     EXPECT_EQ(!Written().empty(), expected[i].fixedDraws);

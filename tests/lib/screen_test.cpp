@@ -10,7 +10,10 @@ namespace {
 using ScreenTest = DrawTest;
 
 TEST_F(ScreenTest, PutPixelWritesOnlyOnScreen) {
-  struct Case { int x, y; int offset; };  // offset -1: nothing written
+  struct Case {
+    int x, y;
+    int offset;
+  };  // offset -1: nothing written
   const Case cases[] = {{320, 0, -1}, {-1, 5, -1}, {5, 200, -1}, {0, -1, -1}, {319, 199, 63999}, {0, 0, 0}};
   for (const Case& c : cases) {
     SetUp();
@@ -55,9 +58,10 @@ TEST_F(ScreenTest, FillBoxWritesReversedCornersBack) {
 }
 
 TEST_F(ScreenTest, RectanglesPartlyOffTheScreenAreDroppedWhole) {
-  struct Case { int x1, y1, x2, y2; };
-  const Case cases[] = {{0, 0, 320, 10}, {-1, 0, 10, 10}, {0, -1, 10, 10}, {0, 0, 10, 200},
-                        {320, 0, 0, 10}, {5, 200, 5, -1}};
+  struct Case {
+    int x1, y1, x2, y2;
+  };
+  const Case cases[] = {{0, 0, 320, 10}, {-1, 0, 10, 10}, {0, -1, 10, 10}, {0, 0, 10, 200}, {320, 0, 0, 10}, {5, 200, 5, -1}};
   for (const Case& c : cases) {
     SetUp();
     FillBox(c.x1, c.y1, c.x2, c.y2, 7);
@@ -72,7 +76,9 @@ TEST_F(ScreenTest, RectanglesPartlyOffTheScreenAreDroppedWhole) {
 }
 
 TEST_F(ScreenTest, DrawBoxOutlineAndFill) {
-  struct Case { int x1, y1, x2, y2, fill; };
+  struct Case {
+    int x1, y1, x2, y2, fill;
+  };
   const Case cases[] = {
       {0, 0, 319, 199, -1},  // the screen border; the interior keeps its contents
       {5, 5, 6, 9, 2},       // 2 pixels wide: no interior to fill
@@ -89,7 +95,8 @@ TEST_F(ScreenTest, DrawBoxOutlineAndFill) {
       for (int x = 0; x < 320; ++x) {
         const bool inside = x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2;
         const bool edge = inside && (x == c.x1 || x == c.x2 || y == c.y1 || y == c.y2);
-        const int expected = edge ? 4 : inside && c.fill >= 0 ? c.fill : kBackground;
+        const int expected = edge ? 4 : inside && c.fill >= 0 ? c.fill
+                                                              : kBackground;
         ASSERT_EQ(At(x, y), expected) << "box " << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2
                                       << " fill " << c.fill << " at " << x << "," << y;
       }

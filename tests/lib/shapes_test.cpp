@@ -25,7 +25,9 @@ std::set<Point> WrittenPoints() {
   return points;
 }
 
-struct Extent { int left, right, top, bottom; };
+struct Extent {
+  int left, right, top, bottom;
+};
 Extent ExtentOf(const std::set<Point>& points) {
   Extent e{320, -1, 200, -1};
   for (auto [x, y] : points) {
@@ -60,7 +62,9 @@ TEST_F(ShapesTest, VerticalLineOf181Pixels) {
 }
 
 TEST_F(ShapesTest, LineStepIsWrittenBack) {
-  struct Case { int step, stored; };
+  struct Case {
+    int step, stored;
+  };
   for (const Case c : {Case{0, 1}, Case{-7, 1}, Case{1, 1}, Case{3, 3}}) {
     int x1 = 0, y1 = 0, x2 = 10, y2 = 0, colour = 1, step = c.step;
     DrawLine(x1, y1, x2, y2, colour, step);
@@ -70,7 +74,10 @@ TEST_F(ShapesTest, LineStepIsWrittenBack) {
 
 TEST_F(ShapesTest, DottedLinesStopShortOfTheirEndPoint) {
   // Length 175 in both; the last points are i = 174 and i = 172.
-  struct Case { int x1, y1, step, points; Point last; };
+  struct Case {
+    int x1, y1, step, points;
+    Point last;
+  };
   const Case cases[] = {{310, 10, 2, 88, {161, 99}}, {310, 190, 4, 44, {163, 102}}};
   for (const Case& c : cases) {
     SetUp();
@@ -192,13 +199,18 @@ TEST_F(ShapesTest, DiscRunsUseTheRowBoundaryNearerTheCentre) {
   int cx = 160, cy = 100, radius = 40, colour = 12;
   float aspect = 1;
   FillCircle(cx, cy, radius, colour, aspect);
-  struct Case { int row; std::pair<int, int> run; };
+  struct Case {
+    int row;
+    std::pair<int, int> run;
+  };
   const Case cases[] = {
       {100, {120, 200}},  // 81 pixels
-      {99, {120, 200}},   {101, {120, 200}},
-      {60, {154, 166}},   // 13 pixels at i = 40
+      {99, {120, 200}},
+      {101, {120, 200}},
+      {60, {154, 166}},  // 13 pixels at i = 40
       {140, {154, 166}},
-      {59, {-1, -1}},     {141, {-1, -1}},
+      {59, {-1, -1}},
+      {141, {-1, -1}},
   };
   for (const Case& c : cases) EXPECT_EQ(RunIn(c.row), c.run) << c.row;
   for (int y = 60; y <= 140; ++y) RunIn(y);  // every row is one run
@@ -206,7 +218,10 @@ TEST_F(ShapesTest, DiscRunsUseTheRowBoundaryNearerTheCentre) {
 }
 
 TEST_F(ShapesTest, EllipseRowsFollowTheAspect) {
-  struct Case { float aspect, stored; int top, bottom, left, right; };
+  struct Case {
+    float aspect, stored;
+    int top, bottom, left, right;
+  };
   const Case cases[] = {
       {0.5f, 0.5f, 80, 120, 120, 200},
       {0.0f, 0.8f, 68, 132, 120, 200},  // aspect 0 stands for 0.8

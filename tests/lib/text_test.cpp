@@ -40,12 +40,15 @@ TEST_F(TextTest, FixedWidthCellsAreWidthPlusSpacingApart) {
 }
 
 TEST_F(TextTest, FixedWidthDrawsOnlyTheWidthLeftmostBits) {
-  struct Case { int width, spacing; std::set<int> columns; };
+  struct Case {
+    int width, spacing;
+    std::set<int> columns;
+  };
   const Case cases[] = {
-      {5, 0, Range(0, 9)},                                 // bits 7..3, cells 5 apart
+      {5, 0, Range(0, 9)},  // bits 7..3, cells 5 apart
       {8, 1, [] { auto s = Range(0, 7); s.merge(Range(9, 16)); return s; }()},
       {3, 2, {0, 1, 2, 5, 6, 7}},
-      {0, 3, {}},                                          // width 0: no pixels
+      {0, 3, {}},         // width 0: no pixels
       {12, 0, [] { auto s = Range(0, 7); s.merge(Range(12, 19)); return s; }()},  // no columns past 8
   };
   for (const Case& c : cases) {
@@ -65,7 +68,9 @@ TEST_F(TextTest, FixedWidthDrawsOnlyTheWidthLeftmostBits) {
 
 TEST_F(TextTest, PropPenAdvancesByInkWidthAndSpaceWidth) {
   // A glyph I with ink in bit 0, then a blank glyph, then I again.
-  struct Case { int spaceWidth, spacing, secondI; };
+  struct Case {
+    int spaceWidth, spacing, secondI;
+  };
   const Case cases[] = {
       {3, 1, 24},  // pen x+2 after I, the space moves it to x+4: 3 blank columns
       {5, 0, 26},
@@ -82,7 +87,10 @@ TEST_F(TextTest, PropPenAdvancesByInkWidthAndSpaceWidth) {
 }
 
 TEST_F(TextTest, PropInkWidthIsTheHighestBitOfAnyRow) {
-  struct Case { uint8_t top, bottom; int inkWidth; };
+  struct Case {
+    uint8_t top, bottom;
+    int inkWidth;
+  };
   const Case cases[] = {{0x80, 0x00, 8}, {0x40, 0x7F, 7}, {0x01, 0x10, 5}, {0x03, 0x00, 2}, {0x00, 0x01, 1}};
   for (const Case& c : cases) {
     SetUp();
@@ -120,7 +128,10 @@ TEST_F(TextTest, RecordsShorterThan771BytesAreNotDrawn) {
 }
 
 TEST_F(TextTest, TopRowMustLieIn0To197) {
-  struct Case { int y; bool drawn; };
+  struct Case {
+    int y;
+    bool drawn;
+  };
   const Case cases[] = {{-1, false}, {0, true}, {197, true}, {198, false}, {-32768, false}};
   const Renderer renderers[] = {DrawText, DrawTextProp};
   for (Renderer draw : renderers) {

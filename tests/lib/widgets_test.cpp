@@ -182,9 +182,9 @@ TEST_F(WidgetsTest, WideSunkenBevelKeepsMitresInsideTheSideEdges) {
   EXPECT_EQ(Pixel(52, 51), kDark);
   EXPECT_EQ(Pixel(51, 50), kDark);  // top edge rows 50..52
   EXPECT_EQ(Pixel(53, 52), kDark);
-  EXPECT_EQ(Pixel(89, 51), kFace);  // mitre k = 1 inside the lit right edge
-  EXPECT_EQ(Pixel(88, 52), kFace);  // mitre k = 2
-  EXPECT_EQ(Pixel(87, 53), kFrame); // k = 3 lies on the inner outline
+  EXPECT_EQ(Pixel(89, 51), kFace);   // mitre k = 1 inside the lit right edge
+  EXPECT_EQ(Pixel(88, 52), kFace);   // mitre k = 2
+  EXPECT_EQ(Pixel(87, 53), kFrame);  // k = 3 lies on the inner outline
   EXPECT_EQ(Pixel(51, 79), kFace);
   EXPECT_EQ(Pixel(60, 78), kLight);
   EXPECT_EQ(Pixel(53, 60), kFrame);

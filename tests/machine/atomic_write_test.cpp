@@ -2,8 +2,8 @@
 // are no files, to temporary files left by killed saves, and under a full disk.
 #include "machine/files/atomic_write.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -165,7 +165,7 @@ TEST_F(AtomicWriteTest, AFileTheUserMayNotWriteIsRefused) {
 TEST_F(AtomicWriteTest, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
   Put(dir / "keep.fnt", "old bytes");
   auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old {};
+  rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   rlimit small = old;
   small.rlim_cur = 4096;

@@ -77,9 +77,7 @@ TEST_F(ConsoleTest, PrintZonesOf14Columns) {
   struct Case {
     int width, col;
     int row, zoneCol;  // where the cursor goes, window-relative
-  } cases[] = {{80, 1, 1, 15},  {80, 3, 1, 15},  {80, 14, 1, 15}, {80, 15, 1, 29}, {80, 57, 1, 71},
-               {80, 70, 1, 71}, {80, 71, 2, 1},  {80, 80, 2, 1},  {75, 58, 1, 71}, {75, 71, 2, 1},
-               {40, 29, 2, 1}};
+  } cases[] = {{80, 1, 1, 15}, {80, 3, 1, 15}, {80, 14, 1, 15}, {80, 15, 1, 29}, {80, 57, 1, 71}, {80, 70, 1, 71}, {80, 71, 2, 1}, {80, 80, 2, 1}, {75, 58, 1, 71}, {75, 71, 2, 1}, {40, 29, 2, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " wide, column " << c.col);
     SetWindow(1, 25, 1, c.width);

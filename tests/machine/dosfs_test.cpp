@@ -48,11 +48,13 @@ TEST_F(DosFsTest, NamesResolveCaseInsensitively) {
     const char* dosName;
     const char* content;  // nullptr: not found
   } cases[] = {
+      // clang-format off
       {"..\\FONTS\\KRAX16.FNT", "krax"}, {"../Fonts/Krax16.Fnt", "krax"}, {"Norm16.Fnt", "norm"},
       {"NORM16.FNT", "norm"},            {".\\norm16.fnt", "norm"},       {"C:NORM16.FNT", "norm"},
       {"SUB\\..\\NORM16.FNT", "norm"},   {"sub\\INNER.TXT", "inner"},     {"..\\FONTS\\KRAX16", nullptr},
       {"NORM16", nullptr},               {"SUB", nullptr},                {"", nullptr},
       {"FONTS\\KRAX16.FNT", nullptr},    {"NORM16.FNT\\X", nullptr},      {"..", nullptr},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dosName);

@@ -27,9 +27,11 @@ TEST_F(InputTest, MouseStatusInVirtualCoordinatesPerMode) {
     int hostX, hostY;  // what the host reports
     int x, y;          // what function 03h returns
   } cases[] = {
+      // clang-format off
       {0x13, 639, 199, 639, 199}, {0x13, 700, 300, 639, 199}, {0x13, -5, -1, 0, 0},
       {0x12, 639, 479, 639, 479}, {0x12, 640, 480, 639, 479}, {0x03, 8, 16, 8, 16},
       {0x03, 639, 250, 639, 199}, {0x01, 639, 199, 639, 199},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " at " << c.hostX << "," << c.hostY);

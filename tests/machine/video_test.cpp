@@ -65,13 +65,7 @@ TEST_F(VideoTest, DefaultDacIsTheBiosPalette) {
   struct Case {
     int index;
     Rgb rgb;
-  } cases[] = {{0, {0, 0, 0}},      {1, {0, 0, 42}},    {6, {42, 21, 0}},  {7, {42, 42, 42}},
-               {8, {21, 21, 21}},   {14, {63, 63, 21}}, {15, {63, 63, 63}}, {16, {0, 0, 0}},
-               {23, {24, 24, 24}},  {31, {63, 63, 63}}, {32, {0, 0, 63}},  {36, {63, 0, 63}},
-               {40, {63, 0, 0}},    {44, {63, 63, 0}},  {48, {0, 63, 0}},  {52, {0, 63, 63}},
-               {55, {0, 16, 63}},   {56, {31, 31, 63}}, {80, {45, 45, 63}}, {104, {0, 0, 28}},
-               {141, {24, 28, 14}}, {176, {0, 0, 16}},  {247, {11, 12, 16}}, {248, {0, 0, 0}},
-               {255, {0, 0, 0}}};
+  } cases[] = {{0, {0, 0, 0}}, {1, {0, 0, 42}}, {6, {42, 21, 0}}, {7, {42, 42, 42}}, {8, {21, 21, 21}}, {14, {63, 63, 21}}, {15, {63, 63, 63}}, {16, {0, 0, 0}}, {23, {24, 24, 24}}, {31, {63, 63, 63}}, {32, {0, 0, 63}}, {36, {63, 0, 63}}, {40, {63, 0, 0}}, {44, {63, 63, 0}}, {48, {0, 63, 0}}, {52, {0, 63, 63}}, {55, {0, 16, 63}}, {56, {31, 31, 63}}, {80, {45, 45, 63}}, {104, {0, 0, 28}}, {141, {24, 28, 14}}, {176, {0, 0, 16}}, {247, {11, 12, 16}}, {248, {0, 0, 0}}, {255, {0, 0, 0}}};
   for (const auto& c : cases) EXPECT_EQ(DefaultDac()[size_t(c.index)], c.rgb) << c.index;
 }
 
@@ -80,9 +74,7 @@ TEST_F(VideoTest, SixteenColourModesGetTheEgaColours) {
   struct Case {
     int index;
     Rgb rgb;
-  } cases[] = {{0, {0, 0, 0}},     {1, {0, 0, 42}},    {6, {42, 42, 0}},    {7, {42, 42, 42}},
-               {20, {42, 21, 0}},  {56, {21, 21, 21}}, {57, {21, 21, 63}},  {62, {63, 63, 21}},
-               {63, {63, 63, 63}}, {64, DefaultDac()[64]}, {255, {0, 0, 0}}};
+  } cases[] = {{0, {0, 0, 0}}, {1, {0, 0, 42}}, {6, {42, 42, 0}}, {7, {42, 42, 42}}, {20, {42, 21, 0}}, {56, {21, 21, 21}}, {57, {21, 21, 63}}, {62, {63, 63, 21}}, {63, {63, 63, 63}}, {64, DefaultDac()[64]}, {255, {0, 0, 0}}};
   for (int mode : {0x03, 0x12}) {
     for (const auto& c : cases) EXPECT_EQ(DefaultDacForMode(mode)[size_t(c.index)], c.rgb) << c.index;
   }
@@ -149,7 +141,7 @@ TEST_F(VideoTest, WriteStringInMode13hDrawsTheRom8x8Glyph) {
 TEST_F(VideoTest, WriteStringInMode12hSetsAllPlanes) {
   SetVideoMode(0x12);
   PortOut(0x3C4, 2);
-  PortOut(0x3C5, 0x01);  // the BIOS ignores the program's map mask
+  PortOut(0x3C5, 0x01);                 // the BIOS ignores the program's map mask
   BiosWriteString(2, 5, 0x1A, "\xDB");  // full block, colour 10
   for (int y = 16; y < 24; ++y)
     for (int x = 40; x < 48; ++x) ASSERT_EQ(PlanarPixel(x, y), (RomFont8x8()[8 * 0xDB + y - 16] & (0x80 >> (x - 40))) ? 10 : 0);

@@ -133,13 +133,13 @@ TEST_F(LoadTextFontTest, RefusesDataThatIsNoWholeCharacterSet) {
     long dataLength;  // after the header rule
   };
   const std::vector<Case> cases = {
-      {"EMPTY.FNT", 0, 0},          // height 0
-      {"TWO.FNT", 2, 0},            // shorter than a header
-      {"HEADER.GL1", 3, 0},         // a header and no glyphs
+      {"EMPTY.FNT", 0, 0},   // height 0
+      {"TWO.FNT", 2, 0},     // shorter than a header
+      {"HEADER.GL1", 3, 0},  // a header and no glyphs
       {"DAMAGED.FNT", 100, 97},
-      {"SHORT.GL1", 3 + 4095, 4095},  // one byte missing
-      {"LONG.GL1", 3 + 4097, 4097},   // one byte too many
-      {"TALL.FNT", 33 * 256, 33 * 256},       // more rows than the generator holds
+      {"SHORT.GL1", 3 + 4095, 4095},     // one byte missing
+      {"LONG.GL1", 3 + 4097, 4097},      // one byte too many
+      {"TALL.FNT", 33 * 256, 33 * 256},  // more rows than the generator holds
       {"TALL.GL1", 3 + 33 * 256, 33 * 256},
   };
   for (const Case& c : cases) {

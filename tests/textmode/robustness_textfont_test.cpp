@@ -38,8 +38,10 @@ TEST(RobustTextfont, DamagedFilesAreLoadedOnlyAsAWholeCharacterSet) {
   };
   // The header of a file whose length is no multiple of 256 is skipped, never read.
   const Expected expected[] = {
+      // clang-format off
       {"empty", 0},       {"1 byte", 0},      {"770 bytes", 0}, {"771 bytes", 3}, {"8174 bytes", 0},
       {"100 000 bytes", 0}, {"height 0", 16}, {"height 255", 16}, {"width 0", 8}, {"width 200", 8},
+      // clang-format on
   };
   ASSERT_EQ(std::size(expected), badfonts::Files().size());
   for (size_t i = 0; i < std::size(expected); ++i) {

@@ -90,25 +90,18 @@ TEST(Textfont, CompletesTheCommandLineNameToFnt) {
 TEST(Textfont, ReportsAFontItCannotLoadAndKeepsTheCharacterSet) {
   struct Case {
     const char* commandLine;
-    const char* file;     // written before the run, "" for none
+    const char* file;  // written before the run, "" for none
     size_t length;
     std::vector<std::string> rows;  // the line printed, broken at blanks within 80 columns
   };
   const std::string longName = "ordner/" + std::string(80, 'n') + ".fnt";
   const std::vector<Case> cases = {
-      {"", "", 0,
-       {"Fehler: Schriftdatei ..\\FONTS\\KRAX16.FNT nicht gefunden, der Zeichensatz bleibt",
-        "unverändert."}},
+      {"", "", 0, {"Fehler: Schriftdatei ..\\FONTS\\KRAX16.FNT nicht gefunden, der Zeichensatz bleibt", "unverändert."}},
       {"FEHLT", "", 0, {"Fehler: Schriftdatei FEHLT.FNT nicht gefunden, der Zeichensatz bleibt", "unverändert."}},
-      {"KAPUTT.FNT", "KAPUTT.FNT", 4000,
-       {"Fehler: KAPUTT.FNT ist kein ganzer Zeichensatz (3997 Bytes statt 256 x Höhe",
-        "1..32), der Zeichensatz bleibt unverändert."}},
-      {"LEER.FNT", "LEER.FNT", 0,
-       {"Fehler: LEER.FNT ist kein ganzer Zeichensatz (0 Bytes statt 256 x Höhe 1..32),",
-        "der Zeichensatz bleibt unverändert."}},
+      {"KAPUTT.FNT", "KAPUTT.FNT", 4000, {"Fehler: KAPUTT.FNT ist kein ganzer Zeichensatz (3997 Bytes statt 256 x Höhe", "1..32), der Zeichensatz bleibt unverändert."}},
+      {"LEER.FNT", "LEER.FNT", 0, {"Fehler: LEER.FNT ist kein ganzer Zeichensatz (0 Bytes statt 256 x Höhe 1..32),", "der Zeichensatz bleibt unverändert."}},
       // A word longer than a row is broken where the row ends.
-      {longName.c_str(), "", 0,
-       {"Fehler: Schriftdatei", longName.substr(0, 80), longName.substr(80) + " nicht gefunden, der Zeichensatz bleibt unverändert."}},
+      {longName.c_str(), "", 0, {"Fehler: Schriftdatei", longName.substr(0, 80), longName.substr(80) + " nicht gefunden, der Zeichensatz bleibt unverändert."}},
   };
   for (const Case& c : cases) {
     const fs::path dir = MakeTempDir("textfont_fail");

@@ -21,10 +21,12 @@ struct NamedKey {
 const std::vector<NamedKey>& KeyNames() {
   static const std::vector<NamedKey> names = [] {
     std::vector<NamedKey> n = {
+        // clang-format off
         {"Enter", "\r"},       {"Esc", "\x1b"},     {"Tab", "\t"},        {"Backspace", "\b"},
         {"Space", " "},        {"Ins", ExtendedKey(scan::kIns)},    {"Del", ExtendedKey(scan::kDel)},     {"Home", ExtendedKey(scan::kHome)},
         {"End", ExtendedKey(scan::kEnd)},      {"PgUp", ExtendedKey(scan::kPgUp)},   {"PgDn", ExtendedKey(scan::kPgDn)},    {"Up", ExtendedKey(scan::kUp)},
         {"Down", ExtendedKey(scan::kDown)},     {"Left", ExtendedKey(scan::kLeft)},   {"Right", ExtendedKey(scan::kRight)},   {"F11", ExtendedKey(scan::kF11)},
+        // clang-format on
         {"F12", ExtendedKey(scan::kF12)},
     };
     static const char* const kF[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
@@ -255,8 +257,11 @@ bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& s
     return true;
   }
   static const std::pair<const char*, StepKind> kSnapshots[] = {
-      {"snap", StepKind::Snap},       {"pixels", StepKind::Pixels}, {"text", StepKind::Text},
-      {"charset", StepKind::Charset}, {"dac", StepKind::Dac},
+      {"snap", StepKind::Snap},
+      {"pixels", StepKind::Pixels},
+      {"text", StepKind::Text},
+      {"charset", StepKind::Charset},
+      {"dac", StepKind::Dac},
   };
   for (const auto& [name, kind] : kSnapshots) {
     if (!SameLetters(word, name)) continue;

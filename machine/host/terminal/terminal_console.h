@@ -39,7 +39,7 @@ class VirtualConsole {
   unsigned savedWidth_ = 0, savedHeight_ = 0, savedCount_ = 0;
   std::vector<uint8_t> savedData_;
   std::vector<std::pair<uint16_t, uint16_t>> savedMap_;  // unicode, position
-  std::vector<uint8_t> restoreMap_;  // savedMap_ as the kernel's unipair records
+  std::vector<uint8_t> restoreMap_;                      // savedMap_ as the kernel's unipair records
 };
 
 }  // namespace machine::terminal

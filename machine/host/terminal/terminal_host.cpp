@@ -12,8 +12,8 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -37,8 +37,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 using pacing::kPresentInterval;
-constexpr auto kEscapeTimeout = 30ms;    // a lone ESC is the Esc key after this
-constexpr auto kNoKeyboardLimit = 2s;    // polling for keys that cannot come
+constexpr auto kEscapeTimeout = 30ms;  // a lone ESC is the Esc key after this
+constexpr auto kNoKeyboardLimit = 2s;  // polling for keys that cannot come
 // Exit codes of the ways the terminal host ends a program.
 constexpr int kGraphicsModeExitCode = 2;
 constexpr int kNoKeyboardExitCode = 3;
@@ -60,8 +60,8 @@ volatile sig_atomic_t interrupted = 0;
 volatile sig_atomic_t mustRedraw = 0;
 
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kHandledSignals[] = {SIGINT,  SIGTSTP, SIGWINCH, SIGTERM, SIGHUP,
-                                   SIGQUIT, SIGSEGV, SIGBUS,   SIGFPE,  SIGILL, SIGABRT};
+constexpr int kHandledSignals[] = {SIGINT, SIGTSTP, SIGWINCH, SIGTERM, SIGHUP,
+                                   SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // Async-signal-safe.
 void RestoreTerminal() {
@@ -78,7 +78,7 @@ void RestoreTerminal() {
 }
 
 void InstallHandler(int sig, void (*handler)(int)) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   ::sigaction(sig, &action, nullptr);
@@ -160,7 +160,7 @@ class TerminalHost final : public Host {
     terminalState.console = console_.get();
     if (display_ || console_) {
       for (int sig : kHandledSignals) {
-        struct sigaction old{};
+        struct sigaction old {};
         ::sigaction(sig, nullptr, &old);
         oldHandlers_.emplace_back(sig, old);
       }
@@ -291,8 +291,9 @@ class TerminalHost final : public Host {
     if (!noKeyboardSince_) noKeyboardSince_ = now;
     if (now - *noKeyboardSince_ >= kNoKeyboardLimit)
       SwitchOff(kNoKeyboardExitCode,
-                name_ + ": wartet auf eine Taste, doch ohne Terminal gibt es keine Tastatur "
-                        "(GLYPHRA_HOST=window, oder headless mit GLYPHRA_SCRIPT).");
+                name_ +
+                    ": wartet auf eine Taste, doch ohne Terminal gibt es keine Tastatur "
+                    "(GLYPHRA_HOST=window, oder headless mit GLYPHRA_SCRIPT).");
   }
 
   // Sleeps for at most `span`, less when a key arrives.

@@ -10,6 +10,7 @@ namespace {
 // CSI n ~ (VT220 style keys).
 std::string TildeKey(int n) {
   switch (n) {
+    // clang-format off
     case 1: case 7: return ExtendedKey(scan::kHome);  // Home
     case 2: return ExtendedKey(scan::kIns);          // Ins
     case 3: return ExtendedKey(scan::kDel);          // Del
@@ -20,6 +21,7 @@ std::string TildeKey(int n) {
     case 17: case 18: case 19: case 20: case 21: return ExtendedKey(scan::kF6 + n - 17);  // F6-F10
     case 23: return ExtendedKey(scan::kF11);  // F11
     case 24: return ExtendedKey(scan::kF12);  // F12
+    // clang-format on
     default: return {};
   }
 }
@@ -38,7 +40,7 @@ std::string LetterKey(char c) {
     case 'R': return ExtendedKey(scan::kF3);
     case 'S': return ExtendedKey(scan::kF4);
     case 'Z': return ExtendedKey(scan::kShiftTab);  // Shift+Tab
-    case 'M': return "\r";          // keypad Enter in application mode
+    case 'M': return "\r";                          // keypad Enter in application mode
     default: return {};
   }
 }

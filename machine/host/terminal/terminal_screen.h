@@ -29,7 +29,7 @@ class AnsiScreen {
   bool boldBright_;
   std::vector<TextCell> shown_;
   int cols_ = 0, rows_ = 0;
-  int attr_ = -1;  // the terminal's current colours, -1 unknown
+  int attr_ = -1;                        // the terminal's current colours, -1 unknown
   int cursorRow_ = -1, cursorCol_ = -1;  // shown text cursor, -1 none
   int biosCursorRow_ = 0;
 };

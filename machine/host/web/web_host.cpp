@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "machine/close_request.h"
 #include "machine/host/input_translation.h"
 #include "machine/host/local_clock.h"
 #include "machine/host/pacing.h"
-#include "machine/host/terminal_text.h"
-#include "machine/host/web/web_keys.h"
 #include "machine/host/picture_overlay.h"
 #include "machine/host/picture_watch.h"
-#include "machine/close_request.h"
+#include "machine/host/terminal_text.h"
+#include "machine/host/web/web_keys.h"
 #include "machine/input.h"
 #include "machine/render.h"
 #include "machine/video.h"
@@ -45,8 +45,8 @@ EM_ASYNC_JS(void, WebSleep, (int ms, int wakeOnInput), {
   await new Promise(function(resolve) {
     var timer = null;
     var done = function() {
-      if (timer !== null) clearTimeout(timer);
-      if (Module.glyphraWake === done) Module.glyphraWake = null;
+      if (timer != = null) clearTimeout(timer);
+      if (Module.glyphraWake == = done) Module.glyphraWake = null;
       resolve();
     };
     if (wakeOnInput) Module.glyphraWake = done;
@@ -68,11 +68,11 @@ EM_JS(int, WebStageHeight, (), { var s = document.getElementById('stage'); retur
 // Puts both canvases over the picture area of the stage, `w` x `h` pixels
 // large (the frame's size), shown scaled with square corners.
 EM_JS(void, WebPlaceCanvases, (int x, int y, int areaW, int areaH, int w, int h), {
-  ['screen', 'pointer'].forEach(function(id) {
+  [ 'screen', 'pointer' ].forEach(function(id) {
     var c = document.getElementById(id);
     if (!c) return;
-    if (c.width !== w) c.width = w;
-    if (c.height !== h) c.height = h;
+    if (c.width != = w) c.width = w;
+    if (c.height != = h) c.height = h;
     c.style.left = x + 'px';
     c.style.top = y + 'px';
     c.style.width = areaW + 'px';
@@ -85,7 +85,7 @@ EM_JS(void, WebShowFrame, (const uint8_t* rgba, int w, int h), {
   var c = document.getElementById('screen');
   if (!c) return;
   var ctx = Module.glyphraScreenContext;
-  if (!ctx || ctx.canvas !== c) ctx = Module.glyphraScreenContext = c.getContext('2d');
+  if (!ctx || ctx.canvas != = c) ctx = Module.glyphraScreenContext = c.getContext('2d');
   ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h), 0, 0);
   if (!Module.glyphraFirstFrame) {
     Module.glyphraFirstFrame = performance.now();
@@ -117,7 +117,7 @@ EM_JS(void, WebShowPointer, (int visible, int x, int y, const uint8_t* arrow, in
 // milliseconds of RenderFrame.
 EM_JS(void, WebCountFrame, (int mode, double ms, double renderMs), {
   var s = Module.glyphraFrames || (Module.glyphraFrames = {});
-  var m = s[mode] || (s[mode] = {frames: 0, ms: 0, renderMs: 0});
+  var m = s[mode] || (s[mode] = {frames : 0, ms : 0, renderMs : 0});
   m.frames++;
   m.ms += ms;
   m.renderMs += renderMs;
@@ -361,7 +361,7 @@ class WebHost final : public Host {
 
   std::string programName_;
   Frame frame_;
-  std::vector<uint32_t> rgba_;   // the frame as the canvas takes it
+  std::vector<uint32_t> rgba_;  // the frame as the canvas takes it
   std::vector<uint32_t> arrow_;
   int arrowW_ = 12, arrowH_ = 19;
   hostpicture::PictureWatch watch_;

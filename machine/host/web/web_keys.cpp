@@ -14,6 +14,7 @@ using hostinput::NamedKey;
 // keys with Num Lock off arrive under the names of the cursor block.
 std::optional<NamedKey> Named(std::string_view key) {
   static constexpr std::array<std::pair<std::string_view, NamedKey>, 26> kNames = {{
+      // clang-format off
       {"Enter", NamedKey::Enter},     {"Escape", NamedKey::Escape},   {"Backspace", NamedKey::Backspace},
       {"Tab", NamedKey::Tab},         {"F1", NamedKey::F1},           {"F2", NamedKey::F2},
       {"F3", NamedKey::F3},           {"F4", NamedKey::F4},           {"F5", NamedKey::F5},
@@ -23,6 +24,7 @@ std::optional<NamedKey> Named(std::string_view key) {
       {"PageUp", NamedKey::PageUp},   {"ArrowLeft", NamedKey::Left},  {"ArrowRight", NamedKey::Right},
       {"End", NamedKey::End},         {"ArrowDown", NamedKey::Down},  {"PageDown", NamedKey::PageDown},
       {"Insert", NamedKey::Insert},   {"Delete", NamedKey::Delete},
+      // clang-format on
   }};
   for (const auto& [name, named] : kNames)
     if (name == key) return named;
@@ -34,7 +36,9 @@ std::optional<NamedKey> Named(std::string_view key) {
 bool IsOneCharacter(std::string_view text) {
   if (text.empty()) return false;
   const auto lead = static_cast<unsigned char>(text[0]);
-  const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4
+                                      : lead >= 0xE0   ? 3
+                                                       : 2;
   return text.size() == length;
 }
 

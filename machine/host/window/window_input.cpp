@@ -12,12 +12,15 @@ using hostinput::NamedKey;
 
 std::optional<NamedKey> Named(SDL_Keycode key) {
   switch (key) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: return NamedKey::Enter;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return NamedKey::Enter;
     case SDLK_ESCAPE: return NamedKey::Escape;
     case SDLK_BACKSPACE: return NamedKey::Backspace;
     case SDLK_TAB: return NamedKey::Tab;
+    // clang-format off
     case SDLK_F1: case SDLK_F2: case SDLK_F3: case SDLK_F4: case SDLK_F5: case SDLK_F6:
     case SDLK_F7: case SDLK_F8: case SDLK_F9: case SDLK_F10: case SDLK_F11: case SDLK_F12:
+      // clang-format on
       return NamedKey(int(NamedKey::F1) + int(key - SDLK_F1));
     case SDLK_HOME: return NamedKey::Home;
     case SDLK_UP: return NamedKey::Up;
