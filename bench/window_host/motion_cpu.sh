@@ -27,13 +27,7 @@ start_xvfb "$work" 1600x1200x24 || { echo "motion_cpu: Xvfb did not start" >&2; 
 cd "$work" || exit 1
 GLYPHRA_HOST=window "$editor" >/dev/null 2>"$work/err.txt" &
 pid=$!
-wid=""
-for _ in $(seq 100); do
-  wid=$(xdotool search --onlyvisible --name '^Glyphra-Editor$' 2>/dev/null | head -n1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || { echo "motion_cpu: no editor window" >&2; cat "$work/err.txt" >&2; exit 1; }
+wid=$(find_window '^Glyphra-Editor$') || { echo "motion_cpu: no editor window" >&2; cat "$work/err.txt" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # WIDTH, HEIGHT
 xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2))
 sleep 0.5

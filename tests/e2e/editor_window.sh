@@ -32,13 +32,7 @@ cd "$work" || exit 1
 GLYPHRA_HOST=window "$editor" >"$work/editor.log" 2>&1 &
 editor_pid=$!
 
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Glyphra-Editor$' 2>/dev/null | head -n1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { cat "$work/editor.log"; fail "no editor window"; }
+window=$(find_window '^Glyphra-Editor$' "$editor_pid") || { cat "$work/editor.log"; fail "no editor window"; }
 eval "$(xdotool getwindowgeometry --shell "$window")"  # WIDTH, HEIGHT
 
 # The picture fills the largest centred 4:3 area of the window.

@@ -36,13 +36,7 @@ cd "$work" || exit 1
 GLYPHRA_HOST=window "$editor" >"$work/editor.log" 2>&1 &
 editor_pid=$!
 
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Glyphra-Editor$' 2>/dev/null | head -n1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { cat "$work/editor.log"; fail "no editor window"; }
+window=$(find_window '^Glyphra-Editor$' "$editor_pid") || { cat "$work/editor.log"; fail "no editor window"; }
 
 pause() { sleep "${1:-0.15}"; }
 keys() { for k in "$@"; do xdotool key "$k"; pause 0.1; done; }

@@ -55,13 +55,7 @@ for setting in integer sharp ""; do
   mode=${setting:-sharp}
   GLYPHRA_SCALE=$setting GLYPHRA_HOST=window "$grid" >/dev/null 2>"$work/err.txt" &
   app=$!
-  wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --name '^Glyphra: pixel-grid$' 2>/dev/null | head -n1)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no window titled \"Glyphra: pixel-grid\""
+  wid=$(find_window '^Glyphra: pixel-grid$') || fail "no window titled \"Glyphra: pixel-grid\""
   eval "$(xdotool getwindowgeometry --shell "$wid")"  # WIDTH, HEIGHT
   [ "$WIDTH" -eq 1280 ] && [ "$HEIGHT" -eq 960 ] || fail "default window ${WIDTH}x${HEIGHT}, not 1280x960"
   xdotool windowfocus --sync "$wid"

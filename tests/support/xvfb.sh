@@ -28,3 +28,20 @@ start_xvfb() {
   cat "$work/xvfb.log"
   return 1
 }
+
+# find_window PATTERN [PID] prints the id of the first shown window whose name
+# matches PATTERN, waiting up to 10 s. Returns 1 when none appears, 2 as soon
+# as the process PID (when given) has ended.
+find_window() {
+  local pattern=$1 pid=${2:-} id _
+  for _ in $(seq 100); do
+    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then return 2; fi
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
