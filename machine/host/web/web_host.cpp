@@ -41,12 +41,14 @@ using namespace std::chrono_literals;
 
 // Sleeps `ms` (0: only lets the page have its turn); with `wakeOnInput`,
 // the next key or pointer event ends the sleep early.
+// JavaScript inside the EM_JS bodies is no C++: the formatter keeps off.
+// clang-format off
 EM_ASYNC_JS(void, WebSleep, (int ms, int wakeOnInput), {
   await new Promise(function(resolve) {
     var timer = null;
     var done = function() {
-      if (timer != = null) clearTimeout(timer);
-      if (Module.glyphraWake == = done) Module.glyphraWake = null;
+      if (timer !== null) clearTimeout(timer);
+      if (Module.glyphraWake === done) Module.glyphraWake = null;
       resolve();
     };
     if (wakeOnInput) Module.glyphraWake = done;
@@ -68,11 +70,11 @@ EM_JS(int, WebStageHeight, (), { var s = document.getElementById('stage'); retur
 // Puts both canvases over the picture area of the stage, `w` x `h` pixels
 // large (the frame's size), shown scaled with square corners.
 EM_JS(void, WebPlaceCanvases, (int x, int y, int areaW, int areaH, int w, int h), {
-  [ 'screen', 'pointer' ].forEach(function(id) {
+  ['screen', 'pointer'].forEach(function(id) {
     var c = document.getElementById(id);
     if (!c) return;
-    if (c.width != = w) c.width = w;
-    if (c.height != = h) c.height = h;
+    if (c.width !== w) c.width = w;
+    if (c.height !== h) c.height = h;
     c.style.left = x + 'px';
     c.style.top = y + 'px';
     c.style.width = areaW + 'px';
@@ -85,7 +87,7 @@ EM_JS(void, WebShowFrame, (const uint8_t* rgba, int w, int h), {
   var c = document.getElementById('screen');
   if (!c) return;
   var ctx = Module.glyphraScreenContext;
-  if (!ctx || ctx.canvas != = c) ctx = Module.glyphraScreenContext = c.getContext('2d');
+  if (!ctx || ctx.canvas !== c) ctx = Module.glyphraScreenContext = c.getContext('2d');
   ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h), 0, 0);
   if (!Module.glyphraFirstFrame) {
     Module.glyphraFirstFrame = performance.now();
@@ -117,7 +119,7 @@ EM_JS(void, WebShowPointer, (int visible, int x, int y, const uint8_t* arrow, in
 // milliseconds of RenderFrame.
 EM_JS(void, WebCountFrame, (int mode, double ms, double renderMs), {
   var s = Module.glyphraFrames || (Module.glyphraFrames = {});
-  var m = s[mode] || (s[mode] = {frames : 0, ms : 0, renderMs : 0});
+  var m = s[mode] || (s[mode] = {frames: 0, ms: 0, renderMs: 0});
   m.frames++;
   m.ms += ms;
   m.renderMs += renderMs;
@@ -127,6 +129,7 @@ EM_JS(void, WebCountFrame, (int mode, double ms, double renderMs), {
 EM_JS(void, WebSyncFiles, (), {
   if (Module.glyphraSyncFiles) Module.glyphraSyncFiles();
 });
+// clang-format on
 
 // 0x00RRGGBB as the bytes R, G, B, 255: one 32-bit word a pixel, which
 // WebAssembly's little-endian memory lays out as the canvas wants it.
