@@ -13,20 +13,12 @@ for tool in Xvfb xdotool; do command -v "$tool" >/dev/null || { echo "motion_cpu
 [ -x "$editor" ] || { echo "motion_cpu: $editor is not built" >&2; exit 1; }
 
 source "$here/../../tests/support/xvfb.sh"
-work=$(mktemp -d)
-pid=""
-xvfb_pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_session
 start_xvfb "$work" 1600x1200x24 || { echo "motion_cpu: Xvfb did not start" >&2; exit 1; }
 
 cd "$work" || exit 1
 GLYPHRA_HOST=window "$editor" >/dev/null 2>"$work/err.txt" &
-pid=$!
+app=$!
 wid=$(find_window '^Glyphra-Editor$') || { echo "motion_cpu: no editor window" >&2; cat "$work/err.txt" >&2; exit 1; }
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # WIDTH, HEIGHT
 xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT / 2))
@@ -36,7 +28,7 @@ for k in 2; do xdotool key "$k"; sleep 0.2; done
 for answer in demo 8 3 1; do xdotool type --delay 40 "$answer"; xdotool key Return; sleep 0.3; done
 sleep 1
 
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
 hz=$(getconf CLK_TCK)
 now() { date +%s.%N; }
 
@@ -64,6 +56,6 @@ rate=$(awk -v n="$moves" -v a="$t0" -v b="$t1" 'BEGIN { printf "%.0f", n / (b - 
 echo "editor in a ${WIDTH}x${HEIGHT} window, editing screen, ${GLYPHRA_SCALE:-sharp} scaling:"
 echo "waiting:              $idle % of one core"
 echo "pointer moving:       $moving % of one core ($rate motion events a second)"
-kill "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
-pid=""
+kill "$app" 2>/dev/null
+wait "$app" 2>/dev/null
+app=""

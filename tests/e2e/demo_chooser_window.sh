@@ -22,15 +22,7 @@ command -v Xvfb >/dev/null || skip "no Xvfb"
 command -v xdotool >/dev/null || skip "no xdotool"
 
 source "$src/tests/support/xvfb.sh"
-work=$(mktemp -d)
-app=""
-xvfb_pid=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_session
 
 # The program's directory: three files, the standard font in FONTS\ (a
 # directory, so it is not listed). Output goes outside it.

@@ -14,15 +14,7 @@ done
 [ -x "$editor" ] || { echo "skipped: $editor is not built"; exit 77; }
 
 source "$(dirname "$0")/../support/xvfb.sh"
-work=$(mktemp -d)
-xvfb_pid=""
-editor_pid=""
-cleanup() {
-  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_session
 
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -30,9 +22,9 @@ start_xvfb "$work" 1024x768x24 || { echo "skipped: Xvfb did not start"; exit 77;
 
 cd "$work" || exit 1
 GLYPHRA_HOST=window "$editor" >"$work/editor.log" 2>&1 &
-editor_pid=$!
+app=$!
 
-window=$(find_window '^Glyphra-Editor$' "$editor_pid") || { cat "$work/editor.log"; fail "no editor window"; }
+window=$(find_window '^Glyphra-Editor$' "$app") || { cat "$work/editor.log"; fail "no editor window"; }
 eval "$(xdotool getwindowgeometry --shell "$window")"  # WIDTH, HEIGHT
 
 # The picture fills the largest centred 4:3 area of the window.
@@ -84,10 +76,10 @@ keys A; square 0 0 3; square 3 0; keys Return F2
 pause 0.5
 keys 0
 
-for _ in $(seq 100); do kill -0 "$editor_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$editor_pid" 2>/dev/null && fail "the editor did not end"
-wait "$editor_pid"; status=$?
-editor_pid=""
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "the editor did not end"
+wait "$app"; status=$?
+app=""
 [ "$status" -eq 0 ] || { cat "$work/editor.log"; fail "editor exit code $status"; }
 
 # Expected: header 8, 3, 1 and 256 glyphs of 8 rows, bit 0 the leftmost pixel.

@@ -18,15 +18,7 @@ for program in "$editor" "$close_request"; do
 done
 
 source "$(dirname "$0")/../support/xvfb.sh"
-work=$(mktemp -d)
-xvfb_pid=""
-editor_pid=""
-cleanup() {
-  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_session
 
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -34,14 +26,14 @@ start_xvfb "$work" 1024x768x24 || { echo "skipped: Xvfb did not start"; exit 77;
 
 cd "$work" || exit 1
 GLYPHRA_HOST=window "$editor" >"$work/editor.log" 2>&1 &
-editor_pid=$!
+app=$!
 
-window=$(find_window '^Glyphra-Editor$' "$editor_pid") || { cat "$work/editor.log"; fail "no editor window"; }
+window=$(find_window '^Glyphra-Editor$' "$app") || { cat "$work/editor.log"; fail "no editor window"; }
 
 pause() { sleep "${1:-0.15}"; }
 keys() { for k in "$@"; do xdotool key "$k"; pause 0.1; done; }
 line() { xdotool type --delay 60 "$1"; keys Return; }
-running() { kill -0 "$editor_pid" 2>/dev/null; }
+running() { kill -0 "$app" 2>/dev/null; }
 
 eval "$(xdotool getwindowgeometry --shell "$window")"  # WIDTH, HEIGHT
 xdotool mousemove --window "$window" $(( WIDTH / 2 )) $(( HEIGHT / 2 ))  # keyboard focus follows the pointer
@@ -71,8 +63,8 @@ keys j
 
 for _ in $(seq 100); do running || break; sleep 0.1; done
 running && fail "the editor did not end on j"
-wait "$editor_pid"; status=$?
-editor_pid=""
+wait "$app"; status=$?
+app=""
 [ "$status" -eq 0 ] || { cat "$work/editor.log"; fail "editor exit code $status"; }
 
 # KEEP.GL1: header 8, 8, 0, every glyph row set in all 8 columns.

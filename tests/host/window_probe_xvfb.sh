@@ -37,15 +37,7 @@ command -v import >/dev/null && command -v identify >/dev/null ||
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 source "$(dirname "$0")/../support/xvfb.sh"
-work=$(mktemp -d)
-app=""
-xvfb_pid=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_session
 
 start_xvfb "$work" 1600x1000x24 || fail "Xvfb did not start"
 

@@ -26,15 +26,7 @@ done
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 source "$here/../support/xvfb.sh"
-work=$(mktemp -d)
-app=""
-xvfb_pid=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+xvfb_session
 start_xvfb "$work" 1600x1200x24 || fail "Xvfb did not start"
 
 # Measures the screenshot until it shows the grid of COLUMNS x ROWS; prints the sizes.

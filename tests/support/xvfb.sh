@@ -45,3 +45,18 @@ find_window() {
   done
   return 1
 }
+
+# xvfb_session makes the work folder $work and an EXIT trap that ends the
+# program under test ($app, when set) and the server ($xvfb_pid, when set)
+# and removes the folder.
+xvfb_session() {
+  work=$(mktemp -d)
+  app=""
+  xvfb_pid=""
+  trap xvfb_session_end EXIT
+}
+xvfb_session_end() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
