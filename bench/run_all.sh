@@ -56,14 +56,27 @@ gbench() {
     return
   fi
   say "running $name"
-  "$program" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
+  "${runner[@]}" "$program" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true --benchmark_out="$out/$name.json" --benchmark_out_format=json \
     "$@" >/dev/null 2>"$out/$name.err" || say "$name failed: $(tail -1 "$out/$name.err")"
 }
 
+runner=()
 gbench primitives "$bin/primitives/primitives_bench" --benchmark_min_time=0.05
-gbench present "$bin/window_host/window_present_bench"
-gbench floor "$bin/sdl_floor/sdl_present_floor"
+# The window host's presents and SDL's floor, by turns in rounds, each on
+# one processor: the machine's state drifts between runs (the floor alone
+# moved by a fifth from one run to the next), and a host figure and its
+# floor taken one after the other drift much less. The repetitions are
+# shared out among the rounds; the ratios are the medians of each round's.
+rounds=${GLYPHRA_BENCH_ROUNDS:-3}
+round_reps=$(((reps + rounds - 1) / rounds))
+cpu=$(python3 -c 'import os; print(max(os.sched_getaffinity(0)))')
+command -v taskset >/dev/null && runner=(taskset -c "$cpu")
+for round in $(seq 1 "$rounds"); do
+  gbench "present_$round" "$bin/window_host/window_present_bench" --benchmark_repetitions="$round_reps"
+  gbench "floor_$round" "$bin/sdl_floor/sdl_present_floor" --benchmark_repetitions="$round_reps"
+done
+runner=()
 # The window host once more with SDL's OpenGL renderer, which it takes only
 # where there is a GPU, for comparison.
 SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1 \
@@ -140,12 +153,13 @@ if [ "$suite" = 1 ]; then
 fi
 
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
-renderer=$(sed -n 's/^SDL video driver .*, renderer //p' "$out/floor.err" 2>/dev/null | head -1)
+renderer=$(sed -n 's/^SDL video driver .*, renderer //p' "$out/floor_1.err" 2>/dev/null | head -1)
 
-python3 - "$out" "$build" "${build_type:-?}" "${renderer:-?}" <<'PY'
+python3 - "$out" "$build" "${build_type:-?}" "${renderer:-?}" "$rounds" <<'PY'
 import json, os, re, statistics, sys
 
 out, build, build_type, renderer = sys.argv[1:5]
+rounds = int(sys.argv[5])
 
 def medians(name):
     path = os.path.join(out, name + ".json")
@@ -199,7 +213,24 @@ for label, name, limit_name, target in primitives:
                  "< %.1f x" % target if target else "none set", verdict(ratio, target) if target else ""))
 
 # 2. Hosts.
-present, floor, opengl = medians("present"), medians("floor"), medians("present_opengl")
+def round_times(name):
+    """Each benchmark's median real time in us, a list of them over the rounds."""
+    times = {}
+    for r in range(1, rounds + 1):
+        for run_name, b in medians("%s_%d" % (name, r)).items():
+            times.setdefault(run_name, []).append(us(b))
+    return times
+
+present_rounds, floor_rounds = round_times("present"), round_times("floor")
+present = {k: statistics.median(v) for k, v in present_rounds.items()}
+floor = {k: statistics.median(v) for k, v in floor_rounds.items()}
+opengl = {k: us(b) for k, b in medians("present_opengl").items()}
+
+def paired_ratio(name, floor_name):
+    """The median over the rounds of the host's figure over the floor's in the same round."""
+    pairs = list(zip(present_rounds.get(name, []), floor_rounds.get(floor_name, [])))
+    return statistics.median(p / f for p, f in pairs) if pairs else None
+
 # Each against SDL alone doing the same upload, (sharp) scaling and present.
 frames = [
     ("present 13h (320x200) in 640x480", "BM_Present320x200/640/480", "Floor/frame/320/200/640/480"),
@@ -213,22 +244,22 @@ frames = [
 ]
 for label, name, floor_name in frames:
     b, f = present.get(name), floor.get(floor_name)
-    measured = fmt_us(us(b)) if b else "n/a"
-    limit = "SDL alone %s" % fmt_us(us(f)) if f else ""
+    measured = fmt_us(b) if b else "n/a"
+    limit = "SDL alone %s" % fmt_us(f) if f else ""
     if opengl.get(name):
-        limit += "; OpenGL* %s" % fmt_us(us(opengl[name]))
-    ratio = us(b) / us(f) if b and f else None
+        limit += "; OpenGL* %s" % fmt_us(opengl[name])
+    ratio = paired_ratio(name, floor_name)
     rows.append(("hosts (Xvfb)", label, measured, limit, "%.2f x" % ratio if ratio else "", "< 1.2 x",
                  verdict(ratio, 1.2) if ratio else "not measured"))
 for label, name in [("empty window 640x480", "Floor/clear/640/480"), ("empty window 960x720", "Floor/clear/960/720")]:
     f = floor.get(name)
-    rows.append(("hosts (Xvfb)", "SDL clear + present, " + label, fmt_us(us(f)) if f else "n/a", "", "", "", ""))
+    rows.append(("hosts (Xvfb)", "SDL clear + present, " + label, fmt_us(f) if f else "n/a", "", "", "", ""))
 for mode, name in [("13h", "19"), ("12h", "18"), ("03h", "3")]:
     b = present.get("BM_RenderFrameOnly/" + name)
     p = present.get("BM_PrepareFrame/" + name)
-    measured = fmt_us(us(b)) if b else "n/a"
+    measured = fmt_us(b) if b else "n/a"
     if p:
-        measured += " (with watch + overlay %s)" % fmt_us(us(p))
+        measured += " (with watch + overlay %s)" % fmt_us(p)
     rows.append(("hosts (Xvfb)", "RenderFrame " + mode, measured, "", "", "part of the above", ""))
 
 idle = ""
@@ -302,7 +333,7 @@ for label, mode, window_name, target in web_frames:
     if render_ms is not None:
         reference += "; RenderFrame %s" % fmt_us(render_ms * 1000)
     if w:
-        reference += "; window host %s" % fmt_us(us(w))
+        reference += "; window host %s" % fmt_us(w)
     rows.append(("hosts (headless Chromium)", label, fmt_us(value), reference,
                  "%.2f x" % (ms / floor_ms) if ms and floor_ms else "", "< %.1f ms" % (target / 1000),
                  verdict(value, target) if value is not None else "not measured"))
