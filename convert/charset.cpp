@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "convert/font_model.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 
 namespace convert {
 namespace {

@@ -10,8 +10,8 @@
 #include <cerrno>
 
 #include "convert/font_model.h"
-#include "machine/files/atomic_write.h"
-#include "machine/files/error_text.h"
+#include "base/files/atomic_write.h"
+#include "base/files/error_text.h"
 
 namespace fs = std::filesystem;
 

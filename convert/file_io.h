@@ -1,6 +1,6 @@
 #pragma once
 // Whole files in and out. Names ending in .gz are gzip-compressed on the way.
-// A target is written through the atomic writer of machine/files, so a failed
+// A target is written through the atomic writer of base/files, so a failed
 // write never damages an existing file. Only regular files are read.
 #include <filesystem>
 #include <string>

@@ -8,7 +8,7 @@
 #include <unordered_map>
 
 #include "convert/console_equivalents.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 
 namespace convert {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "convert/bitmap_font.h"
 #include "convert/console_equivalents.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 
 namespace convert {
 namespace {

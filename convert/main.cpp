@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "convert/options.h"
-#include "machine/files/atomic_write.h"
-#include "machine/files/error_text.h"
+#include "base/files/atomic_write.h"
+#include "base/files/error_text.h"
 
 namespace {
 

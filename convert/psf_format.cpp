@@ -4,7 +4,7 @@
 
 #include "convert/console_equivalents.h"
 
-#include "machine/cp437.h"
+#include "base/cp437.h"
 
 namespace convert {
 namespace {

@@ -14,7 +14,7 @@
 #include "lib/screen.h"
 #include "lib/text.h"
 #include "machine/console.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/dosfs.h"
 #include "machine/input.h"
 #include "machine/video.h"

@@ -8,7 +8,7 @@
 #include "lib/font.h"
 #include "machine/close_request.h"
 #include "machine/console.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/dosfs.h"
 #include "machine/input.h"
 

@@ -4,7 +4,7 @@
 
 #include "editor/editor.h"
 #include "machine/console.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/dosfs.h"
 
 namespace ed {

@@ -17,7 +17,7 @@
 #include "lib/screen.h"
 #include "lib/text.h"
 #include "machine/close_request.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/input.h"
 #include "machine/keys.h"
 #include "machine/video.h"

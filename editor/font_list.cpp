@@ -9,7 +9,7 @@
 #include "editor/editor.h"
 #include "editor/font_header.h"
 #include "machine/console.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/dosfs.h"
 #include "machine/input.h"
 #include "machine/keys.h"

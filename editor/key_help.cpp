@@ -10,7 +10,7 @@
 #include "lib/editor/editor_lib.h"
 #include "lib/mouse.h"
 #include "machine/close_request.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/input.h"
 #include "machine/video.h"
 

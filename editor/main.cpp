@@ -1,3 +1,3 @@
 #include "editor/editor.h"
-#include "machine/host/boot.h"
+#include "hosts/boot.h"
 int main(int argc, char** argv) { return machine::BootProgram("editor", argc, argv, RunEditor); }

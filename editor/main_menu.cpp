@@ -7,7 +7,7 @@
 #include "lib/mouse.h"
 #include "lib/screen.h"
 #include "machine/console.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/input.h"
 #include "machine/keys.h"
 

@@ -9,7 +9,7 @@
 
 #include "editor/editor.h"
 #include "machine/console.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/input.h"
 #include "machine/video.h"
 

@@ -14,8 +14,8 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "machine/cp437.h"
-#include "machine/files/atomic_write.h"
+#include "base/cp437.h"
+#include "base/files/atomic_write.h"
 #include "machine/internal.h"
 #include "machine/pc.h"
 

@@ -43,7 +43,7 @@ long FileLength(std::string_view dosName);
 // Up to maxCount bytes from byte offset `offset`; nullopt when the file
 // cannot be read at all.
 std::optional<std::string> ReadFileBytes(std::string_view dosName, long offset, long maxCount);
-// Writes the whole file through the atomic writer (machine/files): a failed
+// Writes the whole file through the atomic writer (base/files): a failed
 // save leaves the old file as it was, a symbolic link stays a link, a device
 // or FIFO is refused. False on any failure.
 bool WriteFileBytes(std::string_view dosName, std::string_view data);

@@ -17,7 +17,7 @@
 #include "demos/viewer/demo_viewer.h"
 #include "demos/widths/demo_widths.h"
 #include "editor/editor.h"
-#include "machine/host/boot.h"
+#include "hosts/boot.h"
 #include "tests/probe/probe.h"
 #include "textmode/textfont.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "machine/host/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "machine/pc.h"
 #include "tests/support/editor_script.h"
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "machine/host/picture_scaling.h"
-#include "machine/host/window/window_renderer.h"
-#include "machine/host/window/window_scaled_copy.h"
+#include "hosts/picture_scaling.h"
+#include "hosts/window/window_renderer.h"
+#include "hosts/window/window_scaled_copy.h"
 
 int main() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

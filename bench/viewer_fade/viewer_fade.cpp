@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "demos/viewer/demo_viewer.h"
-#include "machine/host/hosts.h"
+#include "hosts/hosts.h"
 #include "machine/input.h"
 #include "machine/pc.h"
 #include "machine/video.h"

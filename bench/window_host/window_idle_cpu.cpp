@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "machine/host/hosts.h"
+#include "hosts/hosts.h"
 #include "machine/input.h"
 #include "machine/pc.h"
 #include "machine/video.h"

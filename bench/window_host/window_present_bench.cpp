@@ -14,9 +14,9 @@
 #include <cstring>
 #include <memory>
 
-#include "machine/host/hosts.h"
-#include "machine/host/picture_overlay.h"
-#include "machine/host/picture_watch.h"
+#include "hosts/hosts.h"
+#include "hosts/picture_overlay.h"
+#include "hosts/picture_watch.h"
 #include "machine/pc.h"
 #include "machine/render.h"
 #include "machine/video.h"

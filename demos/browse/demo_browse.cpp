@@ -8,7 +8,7 @@
 #include "lib/font.h"
 #include "lib/font_record.h"
 #include "machine/console.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/dosfs.h"
 #include "machine/input.h"
 #include "machine/video.h"

@@ -1,3 +1,3 @@
 #include "demos/browse/demo_browse.h"
-#include "machine/host/boot.h"
+#include "hosts/boot.h"
 int main(int argc, char** argv) { return machine::BootProgram("demo-browse", argc, argv, RunDemoBrowse); }

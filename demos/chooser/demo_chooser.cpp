@@ -9,7 +9,7 @@
 #include "lib/screen.h"
 #include "lib/widgets.h"
 #include "machine/console.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 
 int RunDemoChooser() {
   ResetInputState();  // a program starts with no input memory

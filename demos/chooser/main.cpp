@@ -1,3 +1,3 @@
 #include "demos/chooser/demo_chooser.h"
-#include "machine/host/boot.h"
+#include "hosts/boot.h"
 int main(int argc, char** argv) { return machine::BootProgram("demo-chooser", argc, argv, RunDemoChooser); }

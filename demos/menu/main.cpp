@@ -1,3 +1,3 @@
 #include "demos/menu/demo_menu.h"
-#include "machine/host/boot.h"
+#include "hosts/boot.h"
 int main(int argc, char** argv) { return machine::BootProgram("demo-menu", argc, argv, RunDemoMenu); }

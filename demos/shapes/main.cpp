@@ -1,5 +1,5 @@
 #include "demos/shapes/demo_shapes.h"
-#include "machine/host/boot.h"
+#include "hosts/boot.h"
 
 int main(int argc, char** argv) {
   return machine::BootProgram("demo-shapes", argc, argv, RunDemoShapes);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "machine/console.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/input.h"
 #include "machine/video.h"
 #include "textmode/textmode.h"

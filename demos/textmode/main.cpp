@@ -1,3 +1,3 @@
 #include "demos/textmode/demo_textmode.h"
-#include "machine/host/boot.h"
+#include "hosts/boot.h"
 int main(int argc, char** argv) { return machine::BootProgram("demo-textmode", argc, argv, RunDemoTextmode); }

@@ -1,5 +1,5 @@
 #include "demos/widths/demo_widths.h"
-#include "machine/host/boot.h"
+#include "hosts/boot.h"
 
 int main(int argc, char** argv) {
   return machine::BootProgram("demo-widths", argc, argv, RunDemoWidths);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
-#include "machine/host/headless/headless_host.h"
-#include "machine/host/headless/script.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/headless/script.h"
 #include "machine/input.h"
 #include "machine/pc.h"
 

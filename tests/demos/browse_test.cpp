@@ -7,7 +7,7 @@
 
 #include "demos/browse/demo_browse.h"
 #include "machine/console.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/dosfs.h"
 #include "machine/pc.h"
 #include "machine/video.h"

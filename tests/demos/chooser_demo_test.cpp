@@ -6,7 +6,7 @@
 #include <string>
 
 #include "demos/chooser/demo_chooser.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/video.h"
 #include "tests/lib/fixture_font.h"
 #include "tests/support/headless_run.h"

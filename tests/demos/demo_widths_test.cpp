@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/video.h"
 #include "tests/support/headless_run.h"
 

@@ -15,7 +15,7 @@
 #include "demos/textmode/demo_textmode.h"
 #include "demos/viewer/demo_viewer.h"
 #include "demos/widths/demo_widths.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/video.h"
 #include "tests/support/bad_fonts.h"
 #include "tests/support/headless_run.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "demos/textmode/demo_textmode.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/video.h"
 #include "tests/support/headless_run.h"
 

@@ -9,7 +9,7 @@ set -u
 
 build=$(cd "${1:?usage: editor_window_close.sh BUILD_DIR}" && pwd) || exit 1
 editor="$build/editor/editor"
-close_request="$build/tests/host/window_close_request"
+close_request="$build/tests/hosts/window_close_request"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "tests/editor/editor_test_util.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "machine/console.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/video.h"
 #include "tests/support/headless_run.h"
 

@@ -8,7 +8,7 @@
 
 #include "editor/editor.h"
 #include "machine/console.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "tests/editor/editor_test_util.h"
 
 namespace {

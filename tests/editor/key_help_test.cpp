@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "tests/editor/edit_screen_harness.h"
 
 namespace {

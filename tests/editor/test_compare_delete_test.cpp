@@ -11,7 +11,7 @@
 #include "editor/editor.h"
 #include "lib/screen.h"
 #include "lib/text.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/pc.h"
 #include "tests/editor/editor_test_util.h"
 

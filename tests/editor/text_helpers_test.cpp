@@ -7,7 +7,7 @@
 #include "editor/editor.h"
 #include "lib/editor/editor_lib.h"
 #include "machine/console.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/pc.h"
 #include "tests/editor/editor_test_util.h"
 

@@ -9,7 +9,7 @@
 
 #include "editor/editor.h"
 
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "tests/editor/edit_screen_harness.h"
 #include "tests/support/editor_script.h"
 

@@ -2,7 +2,7 @@
 # The layers, as the includes of the kit's sources show them: every #include
 # "..." of a layer's files must point at the layer itself or one below it, and
 # only the window host includes SDL. A program's main.cpp may include the
-# boot of machine/host/, which is how it starts. Tests, benchmarks and fuzz
+# boot of hosts/, which is how it starts. Tests, benchmarks and fuzz
 # targets wire everything together and are not checked. Usage:
 # include_layers.sh [SOURCE_DIR]
 set -u
@@ -11,13 +11,13 @@ cd "$src" || exit 1
 
 # Layer (a folder) and the folders its includes must not name.
 rules=(
-  "machine/host:lib/ textmode/ editor/ demos/ convert/"
-  "machine:machine/host/ lib/ textmode/ editor/ demos/ convert/"
-  "lib:machine/host/ textmode/ editor/ demos/ convert/"
-  "textmode:machine/host/ lib/editor/ editor/ demos/ convert/"
-  "editor:machine/host/ demos/ textmode/ convert/"
-  "demos:machine/host/ lib/editor/ editor/ convert/"
-  "convert:machine/host/ lib/ textmode/ editor/ demos/"
+  "hosts:lib/ textmode/ editor/ demos/ convert/"
+  "machine:hosts/ lib/ textmode/ editor/ demos/ convert/"
+  "lib:hosts/ textmode/ editor/ demos/ convert/"
+  "textmode:hosts/ lib/editor/ editor/ demos/ convert/"
+  "editor:hosts/ demos/ textmode/ convert/"
+  "demos:hosts/ lib/editor/ editor/ convert/"
+  "convert:hosts/ lib/ textmode/ editor/ demos/"
 )
 
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)"'
@@ -32,9 +32,9 @@ for rule in "${rules[@]}"; do
     number=${rest%%:*}
     [[ "${rest#*:}" =~ $include ]] || continue
     included=${BASH_REMATCH[1]}
-    # machine/host/ is a layer of its own, checked by its own rule.
-    [ "$layer" = machine ] && [[ "$file" == machine/host/* ]] && continue
-    [[ "$file" == */main.cpp && "$included" == machine/host/boot.h ]] && continue
+    # hosts/ is a layer of its own, checked by its own rule.
+    [ "$layer" = machine ] && [[ "$file" == hosts/* ]] && continue
+    [[ "$file" == */main.cpp && "$included" == hosts/boot.h ]] && continue
     for prefix in "${forbidden[@]}"; do
       if [[ "$included" == "$prefix"* ]]; then
         echo "$file:$number: includes $included, above its layer $layer/"
@@ -47,8 +47,8 @@ done
 # SDL belongs to the window host alone.
 while IFS= read -r hit; do
   case "$hit" in
-    machine/host/window/*) ;;
-    *) echo "$hit: SDL outside machine/host/window/"; failed=1 ;;
+    hosts/window/*) ;;
+    *) echo "$hit: SDL outside hosts/window/"; failed=1 ;;
   esac
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]SDL' machine lib textmode editor demos convert)
 

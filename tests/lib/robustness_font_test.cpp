@@ -11,7 +11,7 @@
 
 #include "lib/font.h"
 #include "lib/text.h"
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/dosfs.h"
 #include "machine/pc.h"
 #include "tests/lib/draw_fixture.h"

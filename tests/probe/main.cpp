@@ -1,4 +1,4 @@
-#include "machine/host/boot.h"
+#include "hosts/boot.h"
 #include "tests/probe/probe.h"
 
 int main(int argc, char** argv) { return machine::BootProgram("glyphra-probe", argc, argv, RunProbe); }

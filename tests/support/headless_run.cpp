@@ -9,8 +9,8 @@
 #include <memory>
 #include <sstream>
 
-#include "machine/cp437.h"
-#include "machine/host/headless/headless_host.h"
+#include "base/cp437.h"
+#include "hosts/headless/headless_host.h"
 #include "machine/pc.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "machine/cp437.h"
+#include "base/cp437.h"
 #include "machine/video.h"
 #include "tests/support/bad_fonts.h"
 #include "tests/support/headless_run.h"

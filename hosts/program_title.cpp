@@ -1,0 +1,10 @@
+#include "hosts/program_title.h"
+
+namespace machine {
+
+std::string ProgramTitle(const std::string& programName) {
+  if (programName == "editor") return "Glyphra-Editor";
+  return "Glyphra: " + programName;
+}
+
+}  // namespace machine
