@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <limits>
 #include <thread>
 #include <vector>
 
@@ -30,8 +29,8 @@
 #include "hosts/window/sdl_handles.h"
 #include "hosts/window/window_input.h"
 #include "hosts/window/window_pointer.h"
+#include "hosts/window/window_presenter.h"
 #include "hosts/window/window_renderer.h"
-#include "hosts/window/window_scaled_copy.h"
 #ifdef GLYPHRA_HAVE_X11
 #include "hosts/window/window_x11_errors.h"
 #endif
@@ -64,17 +63,14 @@ struct PointerState {
 
 class WindowHost final : public Host {
  public:
-  WindowHost(std::unique_ptr<window::SdlLibrary> sdl, window::WindowHandle window, window::RendererHandle renderer,
-             scaling::ScaleMode scaleMode)
-      : sdl_(std::move(sdl)), window_(std::move(window)), renderer_(std::move(renderer)), scaleMode_(scaleMode) {
+  WindowHost(std::unique_ptr<window::SdlLibrary> sdl, window::WindowHandle window,
+             std::unique_ptr<window::WindowPresenter> presenter, scaling::ScaleMode scaleMode)
+      : sdl_(std::move(sdl)), window_(std::move(window)), presenter_(std::move(presenter)), scaleMode_(scaleMode) {
     int w, h;
     SDL_GetWindowSize(window_.get(), &w, &h);
     windowX_ = w / 2;
     windowY_ = h / 2;
     lastCheck_ = lastActivity_ = Clock::now();
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    SDL_RenderPresent(renderer_.get());
   }
 
   void Poll(PollReason reason) override {
@@ -277,69 +273,32 @@ class WindowHost final : public Host {
     return pictureChanged;
   }
 
-  // Renders and uploads only the rows that changed; the arrow drawn into
-  // the picture (now or at the last present) takes every row. A picture
-  // with nothing drawn on top is rendered straight into the texture.
+  // Renders and scales only the rows that changed; the arrow drawn into
+  // the picture (now or at the last present) takes every row.
   void Present(const PointerState& pointer) {
     const Vga& vga = GetVga();
     int first, last;
     watch_.TakeChangedRows(first, last);
-    if (pointer.visible || pointerShown_.visible || !texture_) first = 0, last = std::numeric_limits<int>::max();
     int w, h;
     FrameSize(w, h);
     if (w <= 0 || h <= 0) return;
-    if (!texture_ || textureW_ != w || textureH_ != h) {
-      texture_.reset();
-      texture_.reset(
-          SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h));
-      textureW_ = w;
-      textureH_ = h;
-      first = 0, last = h - 1;
-    }
-    if (!texture_) return;
+    const bool resized = frame_.width != w || frame_.height != h;
+    if (pointer.visible || pointerShown_.visible || resized) first = 0, last = h - 1;
     first = std::max(first, 0);
     last = std::min(last, h - 1);
     if (first <= last) {
-      if (pointer.visible || IsTextMode(vga.mode))
-        UploadFromFrame(pointer, first, last);
-      else
-        RenderIntoTexture(first, last);
+      RenderFrameRows(frame_, first, last);
+      hostpicture::DrawTextCursor(frame_, vga);
+      if (pointer.visible) {
+        int maxX, maxY, fx, fy;
+        MouseVirtualRange(maxX, maxY);
+        hostpicture::VirtualToFrame(frame_, maxX, maxY, pointer.vx, pointer.vy, fx, fy);
+        hostpicture::DrawPointer(frame_, fx, fy);
+      }
     }
-    int ow, oh;
-    SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
-    if (mustPresent_) scaler_.Invalidate();
-    scaler_.Copy(renderer_.get(), texture_.get(), scaling::PlanScale(scaleMode_, w, h, ow, oh),
-                 first, last);
-    SDL_RenderPresent(renderer_.get());
+    presenter_->Present(frame_.rgb.data(), w, h, first, last, scaleMode_, mustPresent_ || resized);
     pointerShown_ = pointer;
     mustPresent_ = false;
-  }
-
-  // The picture with the text cursor and the arrow drawn on top, then its
-  // rows first..last into the texture.
-  void UploadFromFrame(const PointerState& pointer, int first, int last) {
-    const Vga& vga = GetVga();
-    RenderFrameRows(frame_, first, last);
-    hostpicture::DrawTextCursor(frame_, vga);
-    if (pointer.visible) {
-      int maxX, maxY, fx, fy;
-      MouseVirtualRange(maxX, maxY);
-      hostpicture::VirtualToFrame(frame_, maxX, maxY, pointer.vx, pointer.vy, fx, fy);
-      hostpicture::DrawPointer(frame_, fx, fy);
-    }
-    const SDL_Rect rows{0, first, frame_.width, last - first + 1};
-    SDL_UpdateTexture(texture_.get(), &rows, frame_.rgb.data() + size_t(first) * frame_.width, frame_.width * 4);
-  }
-
-  // Rows first..last rendered into the texture's own memory, which saves
-  // the copy an upload would make.
-  void RenderIntoTexture(int first, int last) {
-    const SDL_Rect rows{0, first, textureW_, last - first + 1};
-    void* pixels;
-    int pitch;
-    if (SDL_LockTexture(texture_.get(), &rows, &pixels, &pitch) != 0) return;
-    RenderRowsTo(static_cast<uint32_t*>(pixels), pitch / 4, first, last);
-    SDL_UnlockTexture(texture_.get());
   }
 
   void ToggleFullScreen() {
@@ -351,11 +310,8 @@ class WindowHost final : public Host {
   // Declared in the order they are made; they go in the reverse order.
   std::unique_ptr<window::SdlLibrary> sdl_;
   window::WindowHandle window_;
-  window::RendererHandle renderer_;
-  window::TextureHandle texture_;
-  int textureW_ = 0, textureH_ = 0;
+  std::unique_ptr<window::WindowPresenter> presenter_;
   scaling::ScaleMode scaleMode_;
-  window::ScaledCopy scaler_;
   Frame frame_;
   hostpicture::PictureWatch watch_;
   window::WheelToKeys wheel_;
@@ -411,7 +367,7 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
   // would without a window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  window::PreferSoftwareRendererWithoutGpu();
+  const bool windowSurface = window::ChooseWindowSurface();
 #ifdef GLYPHRA_HAVE_X11
   window::InstallXErrorGuard();
 #endif
@@ -441,10 +397,10 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
   InitialSize(w, h);
   window::WindowHandle window(SDL_CreateWindow(ProgramTitle(programName).c_str(), SDL_WINDOWPOS_CENTERED,
                                                SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
-  window::RendererHandle renderer(window ? SDL_CreateRenderer(window.get(), -1, 0) : nullptr);
-  if (window && !renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer) {
-    error = std::string("Kein Fenster möglich (") + SDL_GetError() + "). " + kChooseHost;
+  std::string refused = SDL_GetError();
+  auto presenter = window ? window::WindowPresenter::Make(window.get(), windowSurface, refused) : nullptr;
+  if (!presenter) {
+    error = "Kein Fenster möglich (" + refused + "). " + kChooseHost;
     return nullptr;
   }
 #ifdef GLYPHRA_HAVE_X11
@@ -463,7 +419,7 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
   SDL_PumpEvents();
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  return std::make_unique<WindowHost>(std::move(sdl), std::move(window), std::move(renderer),
+  return std::make_unique<WindowHost>(std::move(sdl), std::move(window), std::move(presenter),
                                       ScaleModeFromEnvironment());
 }
 
