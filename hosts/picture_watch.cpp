@@ -62,7 +62,10 @@ void PictureWatch::Take(const void* data, size_t size, size_t rowBytes, int pixe
     if (rowBytes == 0) {
       MarkRows(0, std::numeric_limits<int>::max());
     } else {
-      const size_t first = size_t(std::mismatch(bytes, bytes + size, seen).first - bytes);
+      // The changed span, found a block at a time from either end.
+      size_t first = 0;
+      while (size - first > 64 && std::memcmp(bytes + first, seen + first, 64) == 0) first += 64;
+      first = size_t(std::mismatch(bytes + first, bytes + size, seen + first).first - bytes);
       size_t last = size;
       while (last - first > 64 && std::memcmp(bytes + last - 64, seen + last - 64, 64) == 0) last -= 64;
       while (last > first && bytes[last - 1] == seen[last - 1]) --last;

@@ -48,6 +48,7 @@ using pacing::kPresentInterval;
 // Polls sleep once this many in a row brought no input and found no new
 // picture (each looks at the picture before it sleeps).
 constexpr int kBusyPolls = 16;
+constexpr auto kBusyPumpInterval = 1ms;
 // Exit code when the person closes the window.
 constexpr int kWindowClosedExitCode = 0;
 
@@ -78,7 +79,16 @@ class WindowHost final : public Host {
     // An idle poll sleeps on the event queue: an event ends the sleep at once.
     // A poll that would sleep looks at the picture first: a program that drew
     // since is busy, and is not slowed.
+    // Slices of 2 ms keep a program that watches the clock while it polls
+    // on time; one that has not read the clock since its last poll waits
+    // for input alone, woken by it (or by the next look at its picture).
     auto sleep = quietPolls_ < kBusyPolls ? 0ms : pacing::IdleSleep(now - lastActivity_, 0ms);
+    if (sleep > 0ms && !clockRead_) sleep = pacing::kPresentInterval;
+    if (sleep > 0ms && (pictureChanged_ || mustPresent_)) {  // a present is due: wake for it
+      const auto due = std::chrono::ceil<std::chrono::milliseconds>(lastCheck_ + kPresentInterval - now);
+      sleep = std::clamp(due, 1ms, sleep);
+    }
+    clockRead_ = false;
     ++quietPolls_;
     if (sleep > 0ms && watch_.Changed(GetVga())) {
       pictureChanged_ = true;
@@ -86,12 +96,14 @@ class WindowHost final : public Host {
       sleep = 0ms;
     }
     if (sleep == 0ms) {
-      PumpEvents();
+      // A run of busy polls reads the display's queue once a millisecond:
+      // each read costs system calls, and a program polls far more often.
+      if (now - lastPump_ >= kBusyPumpInterval) PumpEvents();
     } else {
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>(sleep.count()))) {
         HandleEvent(event);
-        PumpEvents();
+        TakeEvents();
       }
       EndIfWindowGone();
     }
@@ -122,7 +134,10 @@ class WindowHost final : public Host {
     }
   }
 
-  double SecondsSinceMidnight() override { return LocalSecondsSinceMidnight(); }
+  double SecondsSinceMidnight() override {
+    clockRead_ = true;
+    return LocalSecondsSinceMidnight();
+  }
 
   void ModeChanged() override { mustPresent_ = true; }
   void CharSetLoaded() override { mustPresent_ = true; }
@@ -135,9 +150,18 @@ class WindowHost final : public Host {
   }
 
  private:
+  // Reads the display's queue once, then handles what SDL holds.
   void PumpEvents() {
+    SDL_PumpEvents();
+    TakeEvents();
+  }
+
+  // Handles the events SDL holds without reading the display again (each
+  // SDL_PollEvent would).
+  void TakeEvents() {
+    lastPump_ = Clock::now();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleEvent(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
     EndIfWindowGone();
   }
 
@@ -320,7 +344,8 @@ class WindowHost final : public Host {
   bool mustPresent_ = true;
   bool pictureChanged_ = false;  // seen by a poll, not yet presented
   bool fullScreen_ = false;
-  Clock::time_point lastCheck_, lastActivity_;
+  bool clockRead_ = false;  // since the last poll
+  Clock::time_point lastCheck_, lastActivity_, lastPump_;
   int quietPolls_ = 0;             // polls in a row without input or a new picture
   int windowX_ = 0, windowY_ = 0;  // the pointer in window pixels
   hostinput::ButtonChanges buttons_;
