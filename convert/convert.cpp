@@ -57,7 +57,8 @@ bool CanWrite(Format format) { return format != Format::Pcf && format != Format:
 
 bool TakesSize(Format format) { return format == Format::Outline || format == Format::Otb; }
 
-SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name, std::optional<int> pixelSize) {
+SourceFont ReadUnpacked(Format format, const std::string& bytes, const std::string& name,
+                        std::optional<int> pixelSize) {
   switch (format) {
     case Format::Fnt:
       return ReadFnt(bytes, name);
@@ -66,20 +67,28 @@ SourceFont ReadFont(Format format, const std::string& bytes, const std::string& 
     case Format::Gl2:
       return ReadGl2(bytes, name);
     case Format::Psf:
-      // Console fonts are often packed without saying so in the name.
-      return ReadPsf(IsGzipData(bytes) ? Gunzip(bytes, name) : bytes, name);
+      return ReadPsf(bytes, name);
     case Format::Bdf:
-      return ReadBdf(IsGzipData(bytes) ? Gunzip(bytes, name) : bytes, name);
+      return ReadBdf(bytes, name);
     case Format::Png:
       return ReadPngSheet(bytes, name);
     case Format::Pcf:
     case Format::Otb:
     case Format::Outline:
-      return ReadFreeTypeFont(IsGzipData(bytes) ? Gunzip(bytes, name) : bytes, name, pixelSize);
+      return ReadFreeTypeFont(bytes, name, pixelSize);
     case Format::Hex:
       return ReadHex(bytes, name);
   }
   throw ConvertError("Unbekannter Schrifttyp.");
+}
+
+SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name, std::optional<int> pixelSize) {
+  // Console and X11 fonts are often packed without saying so in the name;
+  // unpacked here, so that a font that is not packed is read without a copy.
+  const bool packable = format == Format::Psf || format == Format::Bdf || format == Format::Pcf ||
+                        format == Format::Otb || format == Format::Outline;
+  if (packable && IsGzipData(bytes)) return ReadUnpacked(format, Gunzip(bytes, name), name, pixelSize);
+  return ReadUnpacked(format, bytes, name, pixelSize);
 }
 
 std::string WriteFont(Format format, const GlyphSet& set, const ConvertOptions& options, const std::string& family) {
