@@ -25,8 +25,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
                                 "tests", "web"))
 import browser  # noqa: E402
 
-IDLE_SECONDS = 10
-LOADS = 7
+# GLYPHRA_BENCH_QUICK=1 (run_all.sh --quick): each figure from fewer, shorter runs.
+QUICK = os.environ.get("GLYPHRA_BENCH_QUICK") == "1"
+IDLE_SECONDS = 3 if QUICK else 10
+LOADS = 2 if QUICK else 7
 
 
 def renderer_cpu(b):
