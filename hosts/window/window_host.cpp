@@ -49,6 +49,10 @@ using pacing::kPresentInterval;
 // picture (each looks at the picture before it sleeps).
 constexpr int kBusyPolls = 16;
 constexpr auto kBusyPumpInterval = 1ms;
+constexpr auto kInputWait = 250ms;
+// Polls that do not sleep after the pointer moved: a program that looks at
+// the keyboard and then at the mouse finds it moved at once.
+constexpr int kPollsAfterMotion = 4;
 // Exit code when the person closes the window.
 constexpr int kWindowClosedExitCode = 0;
 
@@ -80,20 +84,24 @@ class WindowHost final : public Host {
     // A poll that would sleep looks at the picture first: a program that drew
     // since is busy, and is not slowed.
     // Slices of 2 ms keep a program that watches the clock while it polls
-    // on time; one that has not read the clock since its last poll waits
-    // for input alone, woken by it (or by the next look at its picture).
+    // on time. One that has not read the clock since its last poll can
+    // change nothing until input comes, which ends the wait at once: it
+    // waits for that alone (a quarter second at most, in case).
+    // A program that goes quiet after drawing has its picture shown before
+    // the sleep, however soon after the last present: only a program that
+    // keeps drawing is held to one present every kPresentInterval.
     auto sleep = quietPolls_ < kBusyPolls ? 0ms : pacing::IdleSleep(now - lastActivity_, 0ms);
-    if (sleep > 0ms && !clockRead_) sleep = pacing::kPresentInterval;
-    if (sleep > 0ms && (pictureChanged_ || mustPresent_)) {  // a present is due: wake for it
-      const auto due = std::chrono::ceil<std::chrono::milliseconds>(lastCheck_ + kPresentInterval - now);
-      sleep = std::clamp(due, 1ms, sleep);
-    }
+    if (sleep > 0ms && !clockRead_) sleep = kInputWait;
     clockRead_ = false;
     ++quietPolls_;
     if (sleep > 0ms && watch_.Changed(GetVga())) {
       pictureChanged_ = true;
       Touch();
       sleep = 0ms;
+    }
+    if (sleep > 0ms && (pictureChanged_ || mustPresent_)) {
+      lastCheck_ = now;
+      PresentIfChanged();
     }
     if (sleep == 0ms) {
       // A run of busy polls reads the display's queue once a millisecond:
@@ -220,8 +228,11 @@ class WindowHost final : public Host {
         break;
       case SDL_MOUSEMOTION:
         // Not activity: a program that reacts draws, and a poll sees that.
+        // The next polls do not sleep, so that the program's next look at
+        // the mouse finds it moved.
         windowX_ = e.motion.x;
         windowY_ = e.motion.y;
+        quietPolls_ = std::min(quietPolls_, kBusyPolls - kPollsAfterMotion);
         break;
       case SDL_MOUSEWHEEL: {
         Touch();
