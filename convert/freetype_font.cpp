@@ -13,7 +13,7 @@
 
 #include "convert/bitmap_font.h"
 #include "convert/console_equivalents.h"
-#include "convert/ttf_format.h"
+#include "convert/sfnt_tables.h"
 #include "base/cp437.h"
 
 namespace convert {
@@ -59,7 +59,7 @@ std::optional<std::string> KitValuesName(FT_Face face) {
   const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
   for (FT_UInt i = 0; i < count; ++i) {
     FT_SfntName entry;
-    if (FT_Get_Sfnt_Name(face, i, &entry) != 0 || entry.name_id != kKitValuesNameId || entry.platform_id != 3) continue;
+    if (FT_Get_Sfnt_Name(face, i, &entry) != 0 || entry.name_id != sfnt::kKitValuesNameId || entry.platform_id != 3) continue;
     std::string text;
     for (FT_UInt k = 0; k + 1 < entry.string_len; k += 2) text += char(entry.string[k] == 0 ? entry.string[k + 1] : '?');
     return text;
@@ -155,7 +155,7 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
     font.properties["FONT_DESCENT"] = std::to_string((-metrics.descender + 32) >> 6);
     font.properties["SPACING"] = FT_IS_FIXED_WIDTH(rawFace) ? "C" : "P";
     if (kitValues) {
-      for (const auto& [key, value] : ParseKitValues(*kitValues)) font.properties[key] = value;
+      for (const auto& [key, value] : sfnt::ParseKitValues(*kitValues)) font.properties[key] = value;
     }
   }
   const bool unicode = font.properties["CHARSET_REGISTRY"] == "ISO10646";

@@ -3,7 +3,8 @@
 // strikes of glyphs lie in the EBDT and EBLC tables, as GTK and Pango
 // applications use bitmap fonts today. Glyph 0 is .notdef, glyph 1 + code
 // the kit's code; the character map gives each its code page 437 character
-// and those a console shows with it.
+// and those a console shows with it; the kit's header values travel in a
+// name entry, so the font reads back as it was.
 #include <string>
 #include <vector>
 

@@ -367,6 +367,25 @@ std::string Post(const Metrics& metrics) {
   return out.Data();
 }
 
+std::string KitValues(const GlyphSet& set) {
+  std::string text = std::string("SPACING=") + (set.variable ? "P" : "C") + " GLYPHRA_SPACING=" + std::to_string(set.spacing);
+  text += set.variable ? " GLYPHRA_SPACE_WIDTH=" + std::to_string(set.spaceWidth) : " GLYPHRA_WIDTH=" + std::to_string(set.width);
+  return text;
+}
+
+std::map<std::string, std::string> ParseKitValues(const std::string& text) {
+  std::map<std::string, std::string> values;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    const size_t equals = word.find('=');
+    if (equals != std::string::npos && equals > 0) values[word.substr(0, equals)] = word.substr(equals + 1);
+    at = end + 1;
+  }
+  return values;
+}
+
 std::string Assemble(std::vector<std::pair<std::string, std::string>> tables) {
   std::sort(tables.begin(), tables.end());
   const int count = int(tables.size());

@@ -74,6 +74,14 @@ std::string Hmtx(const Metrics& metrics, const std::vector<int>& leftBearings = 
 std::string Cmap(const std::map<char32_t, int>& glyphOf);
 // Version 4; `winAscent`, `winDescent` in design units.
 std::string Os2(const Metrics& metrics, const std::map<char32_t, int>& glyphOf, int winAscent, int winDescent);
+// The name ID of the kit's header values, so that a font reads back as it
+// was: "SPACING=C GLYPHRA_SPACING=1 GLYPHRA_WIDTH=8", as the properties of
+// the kit's BDF files name them (GLYPHRA_SPACE_WIDTH for GL2 fonts).
+inline constexpr int kKitValuesNameId = 256;
+std::string KitValues(const GlyphSet& set);
+// The values of such a text by name.
+std::map<std::string, std::string> ParseKitValues(const std::string& text);
+
 // Windows entries (US English) by name ID; empty texts are left out.
 std::string Name(const std::vector<std::pair<int, std::string>>& names);
 std::string Post(const Metrics& metrics);

@@ -113,7 +113,7 @@ std::string Maxp(long maxPoints, long maxContours) {
   out.U16(0);  // composite points, contours
   out.U16(0);
   out.U16(2);  // zones
-  out.Zeros(18);
+  out.Zeros(16);  // twilight points, storage, definitions, stack, instructions, components
   return out.Data();
 }
 
@@ -138,25 +138,6 @@ std::string Gasp(int height) {
 }
 
 }  // namespace
-
-std::string KitValues(const GlyphSet& set) {
-  std::string text = std::string("SPACING=") + (set.variable ? "P" : "C") + " GLYPHRA_SPACING=" + std::to_string(set.spacing);
-  text += set.variable ? " GLYPHRA_SPACE_WIDTH=" + std::to_string(set.spaceWidth) : " GLYPHRA_WIDTH=" + std::to_string(set.width);
-  return text;
-}
-
-std::map<std::string, std::string> ParseKitValues(const std::string& text) {
-  std::map<std::string, std::string> values;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find(' ', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(at, end - at);
-    const size_t equals = word.find('=');
-    if (equals != std::string::npos && equals > 0) values[word.substr(0, equals)] = word.substr(equals + 1);
-    at = end + 1;
-  }
-  return values;
-}
 
 std::string WriteTtf(const GlyphSet& set, const std::string& family, const std::vector<int>& scales) {
   const sfnt::Metrics metrics = sfnt::Measure(set);
@@ -209,7 +190,7 @@ std::string WriteTtf(const GlyphSet& set, const std::string& family, const std::
                            {4, name},
                            {5, "Version 1.0"},
                            {6, name},
-                           {kKitValuesNameId, KitValues(set)}})},
+                           {sfnt::kKitValuesNameId, sfnt::KitValues(set)}})},
       {"post", sfnt::Post(metrics)},
   });
 }

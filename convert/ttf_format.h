@@ -4,21 +4,12 @@
 // every edge lies on a pixel edge, with the pixels themselves embedded as
 // strikes for the programs that prefer bitmaps. The kit's header values
 // travel in a name entry, so the font reads back as it was.
-#include <map>
 #include <string>
 #include <vector>
 
 #include "convert/font_model.h"
 
 namespace convert {
-
-// The name ID of the kit's header values: "SPACING=C GLYPHRA_SPACING=1 ...",
-// as the properties of the kit's BDF files name them.
-inline constexpr int kKitValuesNameId = 256;
-
-// The text of that entry, and its values by name.
-std::string KitValues(const GlyphSet& set);
-std::map<std::string, std::string> ParseKitValues(const std::string& text);
 
 // `family` names the font; `scales` are the embedded strikes (1 the native
 // size, 2 every pixel as 2 x 2, ...).
