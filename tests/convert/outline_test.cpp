@@ -160,11 +160,13 @@ TEST(OutlineFontTest, EveryKitFontDrawsItsPixelsOutlineOnlyAndFromItsStrike) {
         ASSERT_EQ(FT_Load_Glyph(raw, g, FT_LOAD_NO_BITMAP | FT_LOAD_NO_SCALE), 0) << what;
         points += raw->glyph->outline.n_points;
       }
+      RecordProperty(font.filename().string() + "_points_per_pixel", std::to_string(double(points) / double(inkPixels)));
       EXPECT_LE(points, 2 * inkPixels) << what << ": " << points << " points for " << inkPixels << " pixels";
       // The strike of the native size.
       ASSERT_EQ(FT_Select_Size(raw, 0), 0) << what;
       ExpectKitPixels(raw, set, FT_LOAD_DEFAULT, what + " strike");
-      EXPECT_EQ(raw->glyph->format, FT_GLYPH_FORMAT_BITMAP) << what;
+      ASSERT_EQ(FT_Load_Glyph(raw, 'A' + 1, FT_LOAD_DEFAULT), 0) << what;
+      EXPECT_EQ(raw->glyph->format, FT_GLYPH_FORMAT_BITMAP) << what << ": not the embedded bitmap";
     }
   }
 }
