@@ -35,7 +35,7 @@ bool HasKitCode(FT_ULong codePoint) {
 // The X11 properties a PCF font carries, as text.
 void ReadProperties(FT_Face face, BitmapFont& font) {
   for (const char* key : {"FONT_ASCENT", "FONT_DESCENT", "SPACING", "DEFAULT_CHAR", "GLYPHRA_SPACING", "GLYPHRA_WIDTH",
-                          "GLYPHRA_SPACE_WIDTH"}) {
+                          "GLYPHRA_SPACE_WIDTH", "COPYRIGHT", "LICENSE"}) {
     BDF_PropertyRec property;
     if (FT_Get_BDF_Property(face, key, &property) != 0) continue;
     switch (property.type) {
@@ -54,14 +54,17 @@ void ReadProperties(FT_Face face, BitmapFont& font) {
   }
 }
 
-// The kit's header values in a font the kit wrote, if it is one.
-std::optional<std::string> KitValuesName(FT_Face face) {
+// A Windows entry of an OpenType font's name table, as UTF-8.
+std::optional<std::string> SfntName(FT_Face face, FT_UShort id) {
   const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
   for (FT_UInt i = 0; i < count; ++i) {
     FT_SfntName entry;
-    if (FT_Get_Sfnt_Name(face, i, &entry) != 0 || entry.name_id != sfnt::kKitValuesNameId || entry.platform_id != 3) continue;
+    if (FT_Get_Sfnt_Name(face, i, &entry) != 0 || entry.name_id != id || entry.platform_id != 3) continue;
     std::string text;
-    for (FT_UInt k = 0; k + 1 < entry.string_len; k += 2) text += char(entry.string[k] == 0 ? entry.string[k + 1] : '?');
+    for (FT_UInt k = 0; k + 1 < entry.string_len; k += 2) {
+      const char32_t unit = char32_t(entry.string[k] << 8 | entry.string[k + 1]);
+      machine::AppendUtf8(text, unit >= 0xD800 && unit < 0xE000 ? U'\uFFFD' : unit);
+    }
     return text;
   }
   return std::nullopt;
@@ -128,7 +131,8 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
     throw ConvertError("Die Datei " + name + " ist keine Schrift, die FreeType lesen kann.");
   }
   std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
-  const std::optional<std::string> kitValues = KitValuesName(rawFace);
+  // The kit's header values, in a font the kit wrote.
+  const std::optional<std::string> kitValues = SfntName(rawFace, sfnt::kKitValuesNameId);
   ChooseSize(rawFace, pixelSize, name, kitValues.has_value());
 
   BitmapFont font;
@@ -154,6 +158,9 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
     font.properties["FONT_ASCENT"] = std::to_string((metrics.ascender + 32) >> 6);
     font.properties["FONT_DESCENT"] = std::to_string((-metrics.descender + 32) >> 6);
     font.properties["SPACING"] = FT_IS_FIXED_WIDTH(rawFace) ? "C" : "P";
+    for (const auto& [key, id] : {std::pair<const char*, FT_UShort>{"COPYRIGHT", 0}, {"LICENSE", 13}}) {
+      if (const auto text = SfntName(rawFace, id)) font.properties[key] = *text;
+    }
     if (kitValues) {
       for (const auto& [key, value] : sfnt::ParseKitValues(*kitValues)) font.properties[key] = value;
     }

@@ -37,7 +37,15 @@ std::string WriteOtb(const GlyphSet& set, const std::string& family, const std::
       {"hhea", sfnt::Hhea(metrics, 0, 0, widest * kUnitsPerPixel)},
       {"hmtx", sfnt::Hmtx(metrics)},
       {"maxp", Maxp()},
-      {"name", sfnt::Name({{1, name}, {2, "Regular"}, {3, "Glyphra:" + name}, {4, name}, {5, "Version 1.0"}, {6, name}, {sfnt::kKitValuesNameId, sfnt::KitValues(set)}})},
+      {"name", sfnt::Name({{0, set.copyright},
+                                {1, name},
+                                {2, "Regular"},
+                                {3, "Glyphra:" + name},
+                                {4, name},
+                                {5, "Version 1.0"},
+                                {6, name},
+                                {13, set.license},
+                                {sfnt::kKitValuesNameId, sfnt::KitValues(set)}})},
       {"post", sfnt::Post(metrics)},
   });
 }

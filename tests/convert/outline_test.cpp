@@ -10,6 +10,7 @@
 
 #include "convert/convert.h"
 #include "convert/outline_trace.h"
+#include "convert/sfnt_tables.h"
 #include "tests/convert/test_files.h"
 
 namespace convert {
@@ -169,6 +170,41 @@ TEST(OutlineFontTest, EveryKitFontDrawsItsPixelsOutlineOnlyAndFromItsStrike) {
       EXPECT_EQ(raw->glyph->format, FT_GLYPH_FORMAT_BITMAP) << what << ": not the embedded bitmap";
     }
   }
+}
+
+// The copyright and licence of a source travel in the name table and come back.
+TEST(OutlineFontTest, CopyrightAndLicenceOfTheSourceAreKept) {
+  std::vector<std::string> notices;
+  const GlyphSet kit = FitToKit(ReadFont(Format::Fnt, ReadFile(kKitFonts / "KRAX16.FNT"), "KRAX16"), FitRules{}, notices);
+  EXPECT_TRUE(kit.copyright.empty());
+  std::string bdf = WriteFont(Format::Bdf, kit, {}, "Test");
+  bdf.insert(bdf.find("ENDPROPERTIES"), "COPYRIGHT \"(c) 2026 Jemand, \"\"frei\"\"\"\nLICENSE \"SIL Open Font License 1.1\"\n");
+  const GlyphSet set = FitToKit(ReadFont(Format::Bdf, bdf, "test.bdf"), FitRules{}, notices);
+  EXPECT_EQ(set.copyright, "(c) 2026 Jemand, \"frei\"");
+  EXPECT_EQ(set.license, "SIL Open Font License 1.1");
+  for (Format format : {Format::Outline, Format::Woff2, Format::Otb}) {
+    const GlyphSet back = FitToKit(ReadFont(format, WriteFont(format, set, {}, "Test"), "test"), FitRules{}, notices);
+    EXPECT_EQ(back.copyright, set.copyright);
+    EXPECT_EQ(back.license, set.license);
+    EXPECT_EQ(back.rows, set.rows);
+  }
+}
+
+// Code points beyond U+FFFF get a format 12 subtable beside format 4.
+TEST(OutlineFontTest, CharacterMapBeyondTheBmp) {
+  const std::string cmap = sfnt::Cmap({{U'A', 1}, {U'\U0001FB8C', 2}});
+  auto u16 = [&](size_t at) { return (static_cast<unsigned char>(cmap[at]) << 8) | static_cast<unsigned char>(cmap[at + 1]); };
+  auto u32 = [&](size_t at) { return uint32_t(u16(at)) << 16 | uint32_t(u16(at + 2)); };
+  ASSERT_EQ(u16(2), 4);
+  std::vector<std::pair<int, int>> encodings;
+  for (int i = 0; i < 4; ++i) encodings.emplace_back(u16(4 + 8 * i), u16(6 + 8 * i));
+  EXPECT_EQ(encodings, (std::vector<std::pair<int, int>>{{0, 3}, {0, 4}, {3, 1}, {3, 10}}));
+  const size_t twelve = u32(4 + 8 + 4);
+  ASSERT_EQ(u16(twelve), 12);
+  ASSERT_EQ(u32(twelve + 12), 2u);  // groups
+  EXPECT_EQ(u32(twelve + 16 + 12), 0x1FB8Cu);
+  EXPECT_EQ(u32(twelve + 16 + 12 + 8), 2u);
+  EXPECT_EQ(u16(u32(4 + 4)), 4);  // the BMP in format 4
 }
 
 }  // namespace
