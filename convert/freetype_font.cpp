@@ -162,7 +162,11 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
       if (const auto text = SfntName(rawFace, id)) font.properties[key] = *text;
     }
     if (kitValues) {
-      for (const auto& [key, value] : sfnt::ParseKitValues(*kitValues)) font.properties[key] = value;
+      // The widths and the spacing are those of the native size, the first strike.
+      const bool native = !pixelSize || (rawFace->num_fixed_sizes > 0 && rawFace->available_sizes[0].height == *pixelSize);
+      for (const auto& [key, value] : sfnt::ParseKitValues(*kitValues)) {
+        if (native || key == "SPACING") font.properties[key] = value;
+      }
     }
   }
   const bool unicode = font.properties["CHARSET_REGISTRY"] == "ISO10646";
