@@ -29,9 +29,9 @@ std::vector<Contour> TraceOutline(const std::vector<uint8_t>& ink, int width, in
     for (int x = 0; x < width; ++x) {
       if (!inked(x, row)) continue;
       // Line `row` is the pixel's top edge, `row + 1` its bottom edge.
-      if (!inked(x - 1, row)) out[corner(x, row + 1) * 4 + 0] = 1;  // left side, going up
-      if (!inked(x, row - 1)) out[corner(x, row) * 4 + 1] = 1;      // top, going right
-      if (!inked(x + 1, row)) out[corner(x + 1, row) * 4 + 2] = 1;  // right side, going down
+      if (!inked(x - 1, row)) out[corner(x, row + 1) * 4 + 0] = 1;      // left side, going up
+      if (!inked(x, row - 1)) out[corner(x, row) * 4 + 1] = 1;          // top, going right
+      if (!inked(x + 1, row)) out[corner(x + 1, row) * 4 + 2] = 1;      // right side, going down
       if (!inked(x, row + 1)) out[corner(x + 1, row + 1) * 4 + 3] = 1;  // bottom, going left
     }
   }

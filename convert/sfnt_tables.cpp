@@ -15,7 +15,9 @@ std::string Utf16(const std::string& utf8) {
     // The names are ASCII but for the copyright sign and the like: decode UTF-8.
     const unsigned char lead = static_cast<unsigned char>(utf8[i]);
     char32_t cp = lead;
-    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2
+                              : lead >= 0xC0   ? 1
+                                               : 0;
     if (more > 0) cp = lead & (0x3F >> more);
     ++i;
     for (; more > 0 && i < utf8.size(); --more, ++i) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);

@@ -112,7 +112,7 @@ std::string Maxp(long maxPoints, long maxContours) {
   out.U16(int(maxContours));
   out.U16(0);  // composite points, contours
   out.U16(0);
-  out.U16(2);  // zones
+  out.U16(2);     // zones
   out.Zeros(16);  // twilight points, storage, definitions, stack, instructions, components
   return out.Data();
 }

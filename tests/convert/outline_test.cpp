@@ -103,7 +103,8 @@ void ExpectKitPixels(FT_Face face, const GlyphSet& set, FT_Int32 flags, const st
     const FT_GlyphSlot slot = face->glyph;
     ASSERT_EQ(slot->bitmap.pixel_mode, FT_PIXEL_MODE_MONO) << what;
     const int ink = InkWidth(set, code);
-    const int advance = !set.variable ? set.width : ink > 0 ? ink + set.spacing : std::max(0, set.spaceWidth - set.spacing);
+    const int advance = !set.variable ? set.width : ink > 0 ? ink + set.spacing
+                                                            : std::max(0, set.spaceWidth - set.spacing);
     EXPECT_EQ((slot->advance.x + 32) >> 6, advance) << what << " code " << code;
     int drawnCount = 0, expectedCount = 0;
     for (int y = -2; y < set.height + 2; ++y) {
