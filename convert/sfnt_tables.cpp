@@ -296,25 +296,61 @@ std::string Cmap(const std::map<char32_t, int>& glyphOf) {
   return out.Data();
 }
 
+// The Unicode blocks of OS/2's ranges that code page 437 reaches into.
+struct UnicodeRange {
+  int bit;
+  char32_t first, last;
+};
+constexpr UnicodeRange kUnicodeRanges[] = {
+    {0, 0x0000, 0x007F},
+    {1, 0x0080, 0x00FF},
+    {2, 0x0100, 0x017F},
+    {3, 0x0180, 0x024F},
+    {7, 0x0370, 0x03FF},
+    {31, 0x2000, 0x206F},
+    {32, 0x2070, 0x209F},
+    {33, 0x20A0, 0x20CF},
+    {35, 0x2100, 0x214F},
+    {37, 0x2190, 0x21FF},
+    {38, 0x2200, 0x22FF},
+    {39, 0x2300, 0x23FF},
+    {43, 0x2500, 0x257F},
+    {44, 0x2580, 0x259F},
+    {45, 0x25A0, 0x25FF},
+    {46, 0x2600, 0x26FF},
+};
+
 std::string Os2(const Metrics& metrics, const std::map<char32_t, int>& glyphOf, int winAscent, int winDescent) {
-  long sum = 0;
-  for (int advance : metrics.advances) sum += advance;
+  long sum = 0, counted = 0;
+  for (int advance : metrics.advances) {
+    if (advance > 0) {
+      sum += advance;
+      ++counted;
+    }
+  }
+  uint32_t ranges[4] = {0, 0, 0, 0};
+  for (const auto& entry : glyphOf) {
+    for (const UnicodeRange& range : kUnicodeRanges) {
+      if (entry.first >= range.first && entry.first <= range.last) ranges[range.bit / 32] |= 1u << (range.bit % 32);
+    }
+  }
   Bytes out;
   out.U16(4);
-  out.U16(int(sum * kUnitsPerPixel / kGlyphCount));
-  out.U16(400);  // regular weight
-  out.U16(5);    // normal width
-  out.U16(0);    // installable
+  out.U16(counted > 0 ? int(sum * kUnitsPerPixel / counted) : 0);  // average advance of the glyphs that advance
+  out.U16(400);                                                    // regular weight
+  out.U16(5);                                                      // normal width
+  out.U16(0);                                                      // installable
   const int em = metrics.height * kUnitsPerPixel;
   for (int v : {em / 2, em / 2, 0, em / 8, em / 2, em / 2, 0, em / 3}) out.U16(v);  // sub- and superscripts
   out.U16(kUnitsPerPixel);                                                          // strikeout size
   out.U16(metrics.ascent * kUnitsPerPixel / 3);                                     // and position
   out.U16(0);
-  out.Zeros(10);        // panose
-  out.U32(0x00000003);  // Unicode ranges: Basic Latin, Latin-1
-  out.U32(0);
-  out.U32(0);
-  out.U32(0);
+  // Panose: any, but a fixed-width font says it is Latin text and monospaced.
+  out.U8(metrics.fixedPitch ? 2 : 0);
+  out.Zeros(2);
+  out.U8(metrics.fixedPitch ? 9 : 0);
+  out.Zeros(6);
+  for (uint32_t range : ranges) out.U32(range);
   out.Append("GLYP");
   out.U16(0x0040);  // regular
   out.U16(int(std::min<char32_t>(glyphOf.begin()->first, 0xFFFF)));
