@@ -179,7 +179,7 @@ std::string HelpText() {
          "  .ttf, .otf    TrueType-Umrissschrift: als Ziel aus den Pixeln nachgezogen,\n"
          "                mit den Bitmaps darin; als Quelle in --size Pixeln gezeichnet\n"
          "                (eine vom Kit geschriebene in ihren eigenen Bitmaps)\n"
-         "  .woff, .woff2  dieselbe Schrift für Webseiten (WOFF 1, WOFF2)\n"
+         "  .woff, .woff2 dieselbe Schrift für Webseiten (WOFF 1, WOFF2)\n"
          "  .psf.gz, .psfu.gz, .bdf.gz, .pcf.gz   mit gzip gepackt\n"
          "Schriften mit Unicode-Tabelle oder einem Zeichensatz von X11 werden über\n"
          "die Codepage 437 gelesen. - als QUELLE liest die Standardeingabe, als ZIEL\n"
