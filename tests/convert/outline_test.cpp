@@ -92,10 +92,11 @@ struct FaceDeleter {
   void operator()(FT_Face face) const { FT_Done_Face(face); }
 };
 
-// What FreeType draws of each kit code against the kit's pixels, placed by
-// the bitmap's offsets on the baseline; the face's size is chosen.
-void ExpectKitPixels(FT_Face face, const GlyphSet& set, FT_Int32 flags, const std::string& what) {
-  const int ascent = Ascent(set);
+// What FreeType draws of each kit code against the kit's pixels, each
+// `scale` x `scale`, placed by the bitmap's offsets on the baseline; the
+// face's size is chosen.
+void ExpectKitPixels(FT_Face face, const GlyphSet& set, FT_Int32 flags, const std::string& what, int scale = 1) {
+  const int ascent = Ascent(set) * scale;
   for (int code = 0; code < kGlyphs; ++code) {
     const FT_UInt index = FT_Get_Char_Index(face, KitCodePoint(code));
     ASSERT_EQ(index, FT_UInt(code + 1)) << what << " code " << code;
@@ -105,11 +106,12 @@ void ExpectKitPixels(FT_Face face, const GlyphSet& set, FT_Int32 flags, const st
     const int ink = InkWidth(set, code);
     const int advance = !set.variable ? set.width : ink > 0 ? ink + set.spacing
                                                             : std::max(0, set.spaceWidth - set.spacing);
-    EXPECT_EQ((slot->advance.x + 32) >> 6, advance) << what << " code " << code;
+    EXPECT_EQ((slot->advance.x + 32) >> 6, advance * scale) << what << " code " << code;
     int drawnCount = 0, expectedCount = 0;
-    for (int y = -2; y < set.height + 2; ++y) {
-      for (int x = -2; x < 10; ++x) {
-        const bool expected = y >= 0 && y < set.height && x >= 0 && x < 8 && ((set.Row(code, y) >> (7 - x)) & 1);
+    for (int y = -2; y < (set.height + 2) * scale; ++y) {
+      for (int x = -2; x < 10 * scale; ++x) {
+        const bool expected = y >= 0 && y < set.height * scale && x >= 0 && x < 8 * scale &&
+                              ((set.Row(code, y / scale) >> (7 - x / scale)) & 1);
         const int bx = x - slot->bitmap_left, by = y - (ascent - slot->bitmap_top);
         const bool inside = bx >= 0 && by >= 0 && bx < int(slot->bitmap.width) && by < int(slot->bitmap.rows);
         const bool drawn = inside && ((slot->bitmap.buffer[by * slot->bitmap.pitch + bx / 8] >> (7 - bx % 8)) & 1);
@@ -156,6 +158,9 @@ TEST(OutlineFontTest, EveryKitFontDrawsItsPixelsOutlineOnlyAndFromItsStrike) {
       // The outlines at the native size, no bitmap, no hinting.
       ASSERT_EQ(FT_Set_Pixel_Sizes(raw, 0, FT_UInt(set.height)), 0) << what;
       ExpectKitPixels(raw, set, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING, what + " outline");
+      // And at three times that size, every pixel 3 x 3.
+      ASSERT_EQ(FT_Set_Pixel_Sizes(raw, 0, FT_UInt(3 * set.height)), 0) << what;
+      ExpectKitPixels(raw, set, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING, what + " outline at 3x", 3);
       // Merged, not a square a pixel: at most about two points a pixel of ink.
       long points = 0;
       for (FT_UInt g = 1; g <= FT_UInt(kGlyphs); ++g) {
@@ -167,6 +172,9 @@ TEST(OutlineFontTest, EveryKitFontDrawsItsPixelsOutlineOnlyAndFromItsStrike) {
       // The strike of the native size.
       ASSERT_EQ(FT_Select_Size(raw, 0), 0) << what;
       ExpectKitPixels(raw, set, FT_LOAD_DEFAULT, what + " strike");
+      ASSERT_EQ(FT_Select_Size(raw, 1), 0) << what;
+      ExpectKitPixels(raw, set, FT_LOAD_DEFAULT, what + " strike at 2x", 2);
+      ASSERT_EQ(FT_Select_Size(raw, 0), 0) << what;
       ASSERT_EQ(FT_Load_Glyph(raw, 'A' + 1, FT_LOAD_DEFAULT), 0) << what;
       EXPECT_EQ(raw->glyph->format, FT_GLYPH_FORMAT_BITMAP) << what << ": not the embedded bitmap";
     }
