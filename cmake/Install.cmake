@@ -7,7 +7,8 @@
 #   libexec/glyphra/<program>      the programs of the emulated PC, unchanged
 #   share/glyphra/FONTS/           the kit's fonts with their sources and licences
 #   share/glyphra/samples/         the source viewer's sample text
-#   share/applications/, icons/    the editor's desktop entry and its icon
+#   share/applications/, icons/    the editor's desktop entry and its icons
+#   share/metainfo/                the editor's AppStream entry
 #   share/doc/glyphra/             README and its documents, copyright, changelog
 #   share/man/man1/                a page for each command
 include(GNUInstallDirs)
@@ -47,6 +48,14 @@ file(GLOB GLYPHRA_SAMPLES ${CMAKE_SOURCE_DIR}/demos/*.Bas)
 install(FILES ${GLYPHRA_SAMPLES} DESTINATION ${GLYPHRA_DATA_DIR}/samples)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/glyphra-editor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/glyphra-editor.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The icon as PNG in the hicolor sizes, made from the SVG by tools/make_icons.sh.
+file(GLOB GLYPHRA_ICONS ${CMAKE_SOURCE_DIR}/packaging/icons/*x*.png)
+foreach(icon ${GLYPHRA_ICONS})
+  get_filename_component(size ${icon} NAME_WE)
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps RENAME glyphra-editor.png)
+endforeach()
+# The editor for software centres (AppStream).
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.example.glyphra.editor.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The documents: the README with the pages and pictures it links to, the
 # copyright of everything shipped (the OFL's text taken from FONTS/) and the
