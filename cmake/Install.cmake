@@ -87,16 +87,28 @@ function(glyphra_packed source packed)
   set(GLYPHRA_PACKED ${GLYPHRA_PACKED} ${packed} PARENT_SCOPE)
 endfunction()
 foreach(program ${GLYPHRA_PROGRAMS})
+  set(MAN_EXIT_ONE "")  # what else ends the program with 1, where something does
   include(${CMAKE_SOURCE_DIR}/packaging/man/${program}.cmake)
   set(MAN_PROGRAM ${program})
+  # Every other page of the kit, never the page itself.
+  set(MAN_SEE_ALSO "")
+  foreach(other ${GLYPHRA_PROGRAMS} convert)
+    if(NOT other STREQUAL program)
+      string(APPEND MAN_SEE_ALSO ".BR \\%glyphra-${other} (1),\n")
+    endif()
+  endforeach()
   string(TOUPPER ${program} MAN_UPPER)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/man/glyphra-program.1.in
                  ${CMAKE_BINARY_DIR}/packaging/man-pages/glyphra-${program}.1 @ONLY)
   glyphra_packed(${CMAKE_BINARY_DIR}/packaging/man-pages/glyphra-${program}.1
                  ${CMAKE_BINARY_DIR}/packaging/man/glyphra-${program}.1.gz)
 endforeach()
-configure_file(${CMAKE_SOURCE_DIR}/packaging/man/glyphra-convert.1.in
-               ${CMAKE_BINARY_DIR}/packaging/man-pages/glyphra-convert.1 @ONLY)
+# The converter's page is its --help, set into a frame when it is built.
+add_executable(glyphra_help_to_man ${CMAKE_SOURCE_DIR}/packaging/man/help_to_man.cpp)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/man-pages/glyphra-convert.1
+  COMMAND glyphra_help_to_man $<TARGET_FILE:glyphra-convert> ${CMAKE_SOURCE_DIR}/packaging/man/glyphra-convert.1.in
+          ${CMAKE_BINARY_DIR}/packaging/man-pages/glyphra-convert.1 ${MAN_DATE} ${PROJECT_VERSION}
+  DEPENDS glyphra_help_to_man glyphra-convert ${CMAKE_SOURCE_DIR}/packaging/man/glyphra-convert.1.in VERBATIM)
 glyphra_packed(${CMAKE_BINARY_DIR}/packaging/man-pages/glyphra-convert.1
                ${CMAKE_BINARY_DIR}/packaging/man/glyphra-convert.1.gz)
 glyphra_packed(${CMAKE_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
