@@ -62,7 +62,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.example.glyphra.editor.metainfo.
 # changelog, the last two as Debian places them.
 set(GLYPHRA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/glyphra)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${GLYPHRA_DOC_DIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${GLYPHRA_DOC_DIR}/docs)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${GLYPHRA_DOC_DIR}/docs
+        PATTERN "*.script" EXCLUDE PATTERN "*.convert" EXCLUDE)  # the pictures' inputs
 # The OFL's text as a copyright file's paragraph: every line indented by
 # one blank, an empty line as " .".
 file(READ ${CMAKE_SOURCE_DIR}/FONTS/OFL-Terminus.txt GLYPHRA_OFL_TEXT)
