@@ -11,6 +11,8 @@
 //                                                          bold, its words in
 //                                                          capitals italic;
 //                                                          deeper lines go on
+//   "  A   B   C" (two gaps or more), and the indented     a table, kept as it
+//   lines after it                                         stands (.nf)
 //   any other line                                         text; a blank line
 //                                                          starts a paragraph
 #include <cctype>
@@ -44,6 +46,14 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 size_t Indent(const std::string& line) { return line.find_first_not_of(' '); }
+
+// Whether text has three columns or more, apart by two blanks or more.
+bool IsTableRow(const std::string& text) {
+  int gaps = 0;
+  for (size_t at = text.find("  "); at != std::string::npos; at = text.find("  ", text.find_first_not_of(' ', at)))
+    ++gaps;
+  return gaps >= 2;
+}
 
 bool IsCapital(unsigned char c) { return std::isupper(c) || c >= 0x80; }
 
@@ -136,11 +146,17 @@ Page Convert(const std::vector<std::string>& lines) {
   }
   bool afterBlank = true;
   bool inItem = false;
+  bool inTable = false;
   bool sectionStart = true;  // nothing written since the last .SH (or the template's)
   size_t itemIndent = 0, textColumn = 0;
   std::string& out = page.body;
   for (; i < lines.size(); ++i) {
     const std::string& line = lines[i];
+    if (inTable && (line.empty() || line[0] != ' ')) {
+      out += ".fi\n";
+      inTable = false;
+      afterBlank = true;  // what follows is a paragraph of its own
+    }
     if (line.empty()) {
       afterBlank = true;
       inItem = false;
@@ -165,6 +181,13 @@ Page Convert(const std::vector<std::string>& lines) {
       afterBlank = inItem = sectionStart = false;
       continue;
     }
+    if (inTable || (IsTableRow(text) && !(inItem && indent > itemIndent))) {
+      if (!inTable) out += sectionStart ? ".nf\n" : ".PP\n.nf\n";
+      out += Escape(line) + "\n";
+      inTable = true;
+      inItem = afterBlank = sectionStart = false;
+      continue;
+    }
     const size_t gap = text.find("  ");
     if (inItem && (indent >= textColumn || gap == std::string::npos) && indent > itemIndent) {
       out += Escape(text) + "\n";  // the item's text goes on
@@ -183,6 +206,7 @@ Page Convert(const std::vector<std::string>& lines) {
     itemIndent = indent;
     textColumn = indent + start;
   }
+  if (inTable) out += ".fi\n";
   return page;
 }
 

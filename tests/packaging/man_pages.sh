@@ -44,9 +44,12 @@ types=$( (grep -E '^ +\.[a-z]' "$work/help.txt" | grep -oE '(^|[ ,])\.[a-z0-9]+(
 for word in $options $types; do
   grep -qF -- "$word" "$work/convert.txt" || fail "glyphra-convert(1) lacks $word"
 done
+# A type the converter takes passes the command line as --from or as --to
+# (then only the missing source fails, with 1).
 for type in $types; do
-  "$convert" --from="${type#.}" "$work/none" "$work/out.fnt" 2>"$work/type.err"
-  [ $? -ne 2 ] || { cat "$work/type.err"; fail "the page names the type $type, which glyphra-convert does not take"; }
+  "$convert" --from="${type#.}" "$work/none" "$work/out.fnt" 2>"$work/type.err" ||
+    [ $? -ne 2 ] || "$convert" --to="${type#.}" "$work/none" "$work/out" 2>>"$work/type.err" || [ $? -ne 2 ] ||
+    { cat "$work/type.err"; fail "the page names the type $type, which glyphra-convert does not take"; }
 done
 grep -qF -- "Exit-Status" "$work/help.txt" && ! grep -q "^EXIT-STATUS" "$work/convert.txt" &&
   fail "glyphra-convert(1) has no EXIT-STATUS section"
