@@ -2,13 +2,14 @@
 //
 //   help_to_man COMMAND TEMPLATE OUTPUT DATE VERSION
 //
-// runs COMMAND --help and fills TEMPLATE's @HELP_SYNOPSIS@ and @HELP_BODY@
-// (and @MAN_DATE@, @PROJECT_VERSION@) with what it printed, in roff:
+// runs COMMAND --help (COMMAND "-": reads that text from standard input) and
+// fills TEMPLATE's @HELP_SYNOPSIS@ and @HELP_BODY@ (and @MAN_DATE@,
+// @PROJECT_VERSION@) with what it printed, in roff:
 //
 //   "Aufruf: CMD ARGS" (and further lines "  CMD ARGS")   the synopsis
 //   a line "Name:" or "Name: text" after a blank line     a section (.SH NAME)
-//   "  TERM   text" (a gap of two blanks or more)          an item (.TP): TERM
-//                                                          bold, its words in
+//   "  TERM   text" (a gap of two blanks or more), or      an item (.TP): TERM
+//   "  TERM" over deeper lines                             bold, its words in
 //                                                          capitals italic;
 //                                                          deeper lines go on
 //   "  A   B   C" (two gaps or more), and the indented     a table, kept as it
@@ -25,7 +26,13 @@
 
 namespace {
 
+// What COMMAND --help prints ("-": the text on standard input); "" when it fails.
 std::string ReadCommand(const std::string& command) {
+  if (command == "-") {
+    std::stringstream text;
+    text << std::cin.rdbuf();
+    return text.str();
+  }
   FILE* pipe = popen((command + " --help").c_str(), "r");
   if (pipe == nullptr) return {};
   std::string text;
@@ -136,11 +143,15 @@ struct Page {
 Page Convert(const std::vector<std::string>& lines) {
   Page page;
   size_t i = 0;
+  // "Aufruf: CMD ...", then lines that hold CMD (after a word such as "oder:").
+  std::string command;
   for (; i < lines.size() && !lines[i].empty(); ++i) {
     std::string line = lines[i];
     const size_t colon = line.find(": ");
     if (i == 0 && colon != std::string::npos) line = line.substr(colon + 2);
     line = line.substr(Indent(line));
+    if (i == 0) command = line.substr(0, line.find(' '));
+    if (const size_t at = line.find(command + ' '); at != std::string::npos) line = line.substr(at);
     if (!page.synopsis.empty()) page.synopsis += ".br\n";
     page.synopsis += SynopsisLine(line);
   }
@@ -191,6 +202,15 @@ Page Convert(const std::vector<std::string>& lines) {
     const size_t gap = text.find("  ");
     if (inItem && (indent >= textColumn || gap == std::string::npos) && indent > itemIndent) {
       out += Escape(text) + "\n";  // the item's text goes on
+      continue;
+    }
+    const bool textBelow = i + 1 < lines.size() && !lines[i + 1].empty() && Indent(lines[i + 1]) > indent;
+    if (gap == std::string::npos && textBelow) {  // a long term, its text on the lines below
+      out += ".TP\n" + Term(text) + "\n";
+      inItem = true;
+      afterBlank = sectionStart = false;
+      itemIndent = indent;
+      textColumn = Indent(lines[i + 1]);
       continue;
     }
     if (gap == std::string::npos) {

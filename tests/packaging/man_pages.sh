@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The man pages as built: each renders without a warning (man as lintian
-# runs it, and groff -ww -z); glyphra-convert(1) names every option and every
+# runs it, and groff -ww -z), and so do pages made from the help texts of
+# tests/packaging/inputs/; glyphra-convert(1) names every option and every
 # type of glyphra-convert --help and every type the converter tells a wrong
 # name, and every type it names is one the converter takes; every program's
 # page names the environment variables the hosts read, and never itself
@@ -24,26 +25,55 @@ done
 # so every word of it can be found whole.
 plain() { groff -k -man -Tutf8 -rLL=5000n -rHY=0 -P-cbou "$1" 2>/dev/null; }
 
+# renders_cleanly PAGE NAME: no warning of man (as lintian runs it) nor of groff -ww.
+renders_cleanly() {
+  LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$1" 2>"$work/man.err" >/dev/null
+  [ -s "$work/man.err" ] && { cat "$work/man.err"; fail "man warns about $2"; }
+  groff -k -ww -z -man "$1" 2>"$work/groff.err"
+  [ -s "$work/groff.err" ] && { cat "$work/groff.err"; fail "groff -ww warns about $2"; }
+}
+# The options and the types (the extensions at the start of its indented
+# lines) that a --help text names.
+options_of() { grep -oE '(^|[ ,(])--?[a-z][a-z0-9-]*' "$1" | sed 's/^[ ,(]//' | sort -u; }
+types_of() { grep -E '^ +\.[a-z]' "$1" | grep -oE '(^|[ ,])\.[a-z0-9]+(\.gz)?' | sed 's/^[ ,]//' | sort -u; }
+# lacks PAGE_TEXT NAME WORD...: each WORD must be in the page.
+lacks() {
+  local text=$1 name=$2 word
+  shift 2
+  for word in "$@"; do
+    grep -qF -- "$word" "$text" || fail "$name lacks $word"
+  done
+}
+
 for page in "$pages"/*.1; do
-  name=${page##*/}
-  LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>"$work/man.err" >/dev/null
-  [ -s "$work/man.err" ] && { cat "$work/man.err"; fail "man warns about $name"; }
-  groff -k -ww -z -man "$page" 2>"$work/groff.err"
-  [ -s "$work/groff.err" ] && { cat "$work/groff.err"; fail "groff -ww warns about $name"; }
+  renders_cleanly "$page" "${page##*/}"
+done
+
+# The page maker on help texts of other shapes (tables, items over several
+# lines, roff's own characters): a clean page with every option and type.
+for help in "$src"/tests/packaging/inputs/*.help; do
+  name=${help##*/}
+  "$build/glyphra_help_to_man" - "$src/packaging/man/glyphra-convert.1.in" "$work/$name.1" DATE VERSION <"$help" ||
+    { fail "help_to_man on $name"; continue; }
+  renders_cleanly "$work/$name.1" "the page of $name"
+  plain "$work/$name.1" >"$work/$name.txt"
+  lacks "$work/$name.txt" "the page of $name" $(options_of "$help") $(types_of "$help")
+  grep -qF -- "glyphra-convert [OPTIONEN] QUELLE ZIEL" "$work/$name.txt" || fail "the page of $name has no synopsis"
+  # Every option that starts an item of the help starts an item of the page, in bold.
+  for option in $(sed -n 's/^  \(-[^ ,=]*\).*/\1/p' "$help"); do
+    grep -qF -- "\\fB${option//-/\\-}" "$work/$name.1" || fail "the page of $name has no item $option"
+  done
 done
 
 # The converter's page against what the converter says.
 plain "$pages/glyphra-convert.1" >"$work/convert.txt"
 "$convert" --help >"$work/help.txt" || fail "glyphra-convert --help"
 "$convert" x.unknown-type y.fnt 2>"$work/unknown.txt"
-options=$(grep -oE '(^|[ ,(])--?[a-z][a-z0-9-]*' "$work/help.txt" | sed 's/^[ ,(]//' | sort -u)
-types=$( (grep -E '^ +\.[a-z]' "$work/help.txt" | grep -oE '(^|[ ,])\.[a-z0-9]+(\.gz)?' | sed 's/^[ ,]//'
-          grep -oE '\.[a-z0-9]+(\.gz)?[,)]' "$work/unknown.txt" | tr -d ',)') | sort -u)
+options=$(options_of "$work/help.txt")
+types=$( (types_of "$work/help.txt"; grep -oE '\.[a-z0-9]+(\.gz)?[,)]' "$work/unknown.txt" | tr -d ',)') | sort -u)
 [ "$(echo "$options" | wc -w)" -ge 8 ] && [ "$(echo "$types" | wc -w)" -ge 10 ] ||
   fail "found too few options or types in --help: $options $types"
-for word in $options $types; do
-  grep -qF -- "$word" "$work/convert.txt" || fail "glyphra-convert(1) lacks $word"
-done
+lacks "$work/convert.txt" "glyphra-convert(1)" $options $types
 # A type the converter takes passes the command line as --from or as --to
 # (then only the missing source fails, with 1).
 for type in $types; do
