@@ -2,7 +2,8 @@
 """The kit's fonts as web fonts in headless Chromium: a page loads each
 font's WOFF2 with @font-face and writes its glyphs at the native size, one
 in each cell of the kit's own PNG sheet of the font (16 x 16 cells, one
-pixel of grid around each); every cell shows the sheet's pixels.
+pixel of grid around each); every cell shows the sheet's pixels, and at two
+and three times the size each pixel as a square.
 
     webfont_test.py CONVERTER FONTS_DIR
 
@@ -36,10 +37,12 @@ def character(code):
     return "\u2302" if code == 127 else bytes([code]).decode("cp437")
 
 
-def gray(path):
-    """(width, height, one byte a pixel) of a PNG (ImageMagick)."""
-    size = subprocess.run(["identify", "-format", "%w %h", path], check=True, capture_output=True).stdout.split()
-    pixels = subprocess.run(["convert", path, "-depth", "8", "gray:-"], check=True, capture_output=True).stdout
+def gray(path, scale=1):
+    """(width, height, one byte a pixel) of a PNG, each pixel `scale` x `scale` (ImageMagick)."""
+    resize = ["-scale", "%d%%" % (100 * scale)] if scale > 1 else []
+    size = subprocess.run(["convert", path, *resize, "-format", "%w %h", "info:"], check=True,
+                          capture_output=True).stdout.split()
+    pixels = subprocess.run(["convert", path, *resize, "-depth", "8", "gray:-"], check=True, capture_output=True).stdout
     return int(size[0]), int(size[1]), pixels
 
 
@@ -48,12 +51,12 @@ def cell_size(sheet_width, sheet_height):
     return (sheet_width - 17) // 16, (sheet_height - 17) // 16
 
 
-def page_html(font_file, cell_width, cell_height, width, height):
+def page_html(font_file, cell_width, cell_height, width, height, scale=1):
     spans = []
     for code in range(1, 256):
         char = character(code)
-        left = 1 + (code % 16) * (cell_width + 1)
-        top = 1 + (code // 16) * (cell_height + 1)
+        left = (1 + (code % 16) * (cell_width + 1)) * scale
+        top = (1 + (code // 16) * (cell_height + 1)) * scale
         spans.append('<span style="left:%dpx;top:%dpx">&#x%X;</span>' % (left, top, ord(char)))
     return """<!DOCTYPE html><html><head><meta charset="utf-8"><style>
 @font-face { font-family: Kit; src: url(%s) format("woff2"); }
@@ -62,7 +65,7 @@ html, body { margin: 0; background: #fff; }
          -webkit-font-smoothing: none; font-smooth: never; font-kerning: none; }
 #sheet span { position: absolute; white-space: pre; }
 </style></head><body><div id="sheet">%s</div></body></html>
-""" % (font_file, width, height, cell_height, cell_height, "".join(spans))
+""" % (font_file, width, height, cell_height * scale, cell_height * scale, "".join(spans))
 
 
 class WebFontTest(unittest.TestCase):
@@ -85,19 +88,25 @@ class WebFontTest(unittest.TestCase):
             with self.subTest(font=font):
                 self.check(font)
 
-    def check(self, font):
+    def test_at_two_and_three_times_the_size_every_pixel_is_a_square(self):
+        for font, scale in (("KRAX16.FNT", 2), ("old-germ.gl2", 3)):
+            with self.subTest(font=font, scale=scale):
+                self.check(font, scale)
+
+    def check(self, font, scale=1):
         stem = os.path.splitext(font)[0].replace("-", "")
         woff2, sheet = stem + ".woff2", os.path.join(self.work, stem + ".png")
         for target in (os.path.join(self.work, woff2), sheet):
             subprocess.run([CONVERTER, os.path.join(FONTS, font), target], check=True, capture_output=True)
-        width, height, expected = gray(sheet)
-        cell_width, cell_height = cell_size(width, height)
+        cell_width, cell_height = cell_size(*gray(sheet)[:2])
+        width, height, expected = gray(sheet, scale)
+        stem += "-%dx" % scale
         with open(os.path.join(self.work, stem + ".html"), "w", encoding="utf-8") as f:
-            f.write(page_html(woff2, cell_width, cell_height, width, height))
+            f.write(page_html(woff2, cell_width, cell_height, width, height, scale))
         page = self.browser.new_page(width + 16, height + 16)
         page.call("Page.navigate", url=self.server.url + stem + ".html")
         page.wait_for("document.readyState === 'complete'")
-        loaded = page.eval("document.fonts.load('%dpx Kit').then(faces => faces.length)" % cell_height)
+        loaded = page.eval("document.fonts.load('%dpx Kit').then(faces => faces.length)" % (cell_height * scale))
         self.assertEqual(loaded, 1, "%s: the browser did not take the WOFF2" % font)
         page.eval("new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)))")
         shot = page.call("Page.captureScreenshot", format="png",
@@ -109,11 +118,12 @@ class WebFontTest(unittest.TestCase):
         self.assertEqual((page_width, page_height), (width, height))
         wrong = []
         for code in range(1, 256):
-            left = 1 + (code % 16) * (cell_width + 1)
-            top = 1 + (code // 16) * (cell_height + 1)
-            for y in range(top, top + cell_height):
+            left = (1 + (code % 16) * (cell_width + 1)) * scale
+            top = (1 + (code // 16) * (cell_height + 1)) * scale
+            for y in range(top, top + cell_height * scale):
                 row = y * width
-                if any((expected[row + x] < 128) != (drawn[row + x] < 128) for x in range(left, left + cell_width)):
+                if any((expected[row + x] < 128) != (drawn[row + x] < 128)
+                       for x in range(left, left + cell_width * scale)):
                     wrong.append(code)
                     break
         self.assertEqual(wrong, [], "%s: cells that differ from the sheet (%s)" % (font, picture))
