@@ -109,10 +109,11 @@ if [ -x "$bin/window_host/window_idle_cpu" ]; then
 fi
 
 motion_seconds=$([ "$quick" = 1 ] && echo 3 || echo 10)
+motion_rounds=$([ "$quick" = 1 ] && echo 1 || echo 3)
 if [ -x "$build/editor/editor" ]; then
-  say "running motion_cpu (4 x $motion_seconds s)"
-  "$root/bench/window_host/motion_cpu.sh" "$build" "$motion_seconds" >"$out/motion.txt" 2>&1 ||
-    say "motion_cpu failed"
+  say "running motion_cpu ($motion_rounds turns of 2 x $motion_seconds s on 2 screens)"
+  MOTION_ROUNDS=$motion_rounds "$root/bench/window_host/motion_cpu.sh" "$build" "$motion_seconds" \
+    >"$out/motion.txt" 2>&1 || say "motion_cpu failed"
 fi
 
 if [ -x "$bin/viewer_fade/viewer_fade" ]; then
@@ -356,8 +357,8 @@ rows.append(("hosts (Xvfb)", "idle CPU, editor's editing screen", "%s %% of a co
              "", "", "< 1 %", verdict(float(m.group(1)), 1.0) if m else "not measured"))
 for label, key in [("CPU, pointer moving, editor's first screen", "first screen"),
                    ("CPU, pointer moving, editor's editing screen", "editing screen")]:
-    m = re.search(key + r", pointer moving: +([\d.]+) % of one core \((\d+) motion", motion)
-    ratio = float(m.group(1)) / max(float(anchor.group(1)), 0.01) if m and anchor else None
+    m = re.search(key + r", pointer moving: +([\d.]+) % of one core \((\d+) motion.*?([\d.]+) x the anchor", motion)
+    ratio = float(m.group(3)) if m else None
     rows.append(("hosts (Xvfb)", label, "%s %% of a core" % m.group(1) if m else "n/a",
                  "plain SDL waiting on events %s %%; %s events/s" % (anchor.group(1) if anchor else "?",
                                                                       m.group(2) if m else "?"),

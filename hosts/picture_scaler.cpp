@@ -23,6 +23,18 @@ void WidenRow(const uint32_t* in, const std::vector<Tap>& taps, uint32_t* out) {
   }
 }
 
+// A row widened by the whole factor `k`: each pixel k times.
+void RepeatRow(const uint32_t* in, int w, int k, uint32_t* out) {
+  if (k == 1) {
+    std::memcpy(out, in, size_t(w) * 4);
+    return;
+  }
+  for (int x = 0; x < w; ++x) {
+    const uint32_t v = in[x];
+    for (int j = 0; j < k; ++j) *out++ = v;
+  }
+}
+
 void MixRows(const uint32_t* a, const uint32_t* b, uint32_t weight, uint32_t* out, int n) {
   for (int x = 0; x < n; ++x) out[x] = Mix(a[x], b[x], weight);
 }
@@ -95,8 +107,15 @@ PictureScaler::Rows PictureScaler::Scale(const ScalePlan& plan, const uint32_t* 
   last = std::min(last, h - 1);
   if (!fits || w <= 0 || first > last) return whole ? Rows{0, outH} : Rows{};
 
-  for (int y = first; y <= last; ++y)
-    WidenRow(picture + size_t(y) * size_t(picturePitch), columns_, widened_.data() + size_t(y) * size_t(a.w));
+  const int factor = a.w % w == 0 ? a.w / w : 0;  // across by a whole factor: no taps needed
+  for (int y = first; y <= last; ++y) {
+    const uint32_t* in = picture + size_t(y) * size_t(picturePitch);
+    uint32_t* out = widened_.data() + size_t(y) * size_t(a.w);
+    if (factor > 0)
+      RepeatRow(in, w, factor, out);
+    else
+      WidenRow(in, columns_, out);
+  }
 
   // The screen rows that show any of the changed rows: taps run in order.
   const auto from = std::partition_point(rows_.begin(), rows_.end(), [&](const Tap& t) { return t.second < first; });
