@@ -139,6 +139,8 @@ std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& tar
   rules.cropInk = options.crop;
   rules.maxHeight = kitTarget ? kMaxKitFileHeight : kMaxHeight;
   rules.ownPlacement = *to == Format::Gl2 || font.hints.variable;
+  rules.codePage = options.codePage;
+  rules.sourceName = name;
   GlyphSet set = FitToKit(font, rules, notices);
   if (kitTarget && set.height > kMaxEditorHeight) {
     notices.push_back("Hinweis: Die Schrift hat " + std::to_string(set.height) + " Zeilen; der Editor öffnet nur Schriften bis " +

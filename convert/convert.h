@@ -30,6 +30,7 @@ struct ConvertOptions {
   std::optional<int> pixelSize;    // --size: an outline font's pixel size, a bitmap strike
   std::optional<Format> from, to;  // the types, when not by the names' extensions
   bool gzipOutput = false;         // --to named a packed type: standard output is gzip-compressed
+  int codePage = 437;              // --codepage: what the kit's codes stand for
 };
 
 // By extension, in any letter case: .fnt .gl1 .gl2 .psf .psfu .bdf .png .pcf

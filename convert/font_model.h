@@ -32,6 +32,11 @@ struct SourceGlyph {
   std::vector<uint8_t> pixels;    // width x height, row by row, 1 = ink
   std::vector<char32_t> unicode;  // code points, when the font has a Unicode map
   long code = -1;                 // position or encoding, when it has none
+  std::optional<int> advance;     // pixels the pen moves after it, where the file says
+  // Its code points are those of a stand-in (the VT100 line-drawing glyphs an
+  // X11 font keeps at its control codes): taken only where the font has no
+  // glyph of the character's own code.
+  bool standIn = false;
 };
 
 // What a file says about the kit's header values, where it says anything.
@@ -58,6 +63,7 @@ struct GlyphSet {
   bool variable = false;  // GL2-like: each glyph as wide as its ink
   int spacing = 1;
   int spaceWidth = 0;
+  int codePage = 437;         // the DOS code page the 256 codes stand for
   std::optional<int> ascent;  // rows above the baseline, when the source said
   std::vector<uint8_t> rows;  // 256 x height bytes, bit 7 the leftmost pixel
 
@@ -77,8 +83,8 @@ uint8_t ReverseBits(uint8_t byte);
 // letters and digits most of them end on.
 int Ascent(const GlyphSet& set);
 
-// The code point a kit code stands for. Code 0 is U+0000 here (the console
-// table shows it as a blank, but U+0020 belongs to code 32).
+// The code point a kit code stands for in code page 437. Code 0 is U+0000
+// here (the console table shows it as a blank, but U+0020 belongs to code 32).
 char32_t KitCodePoint(int code);
 
 struct FitRules {
@@ -87,13 +93,16 @@ struct FitRules {
   // A variable-width target: a glyph of a cell wider than 8 columns is
   // placed by its own ink, nearest its pen position, not in a common window.
   bool ownPlacement = false;
+  int codePage = 437;      // the code page a font read by code point is read through
+  std::string sourceName;  // the source as messages name it
 };
 
 // Turns a read font into the kit's glyph set. Glyphs without a place among
 // the 256 codes are left out with a notice. Ink that does not fit (more than
 // 8 columns, more than `maxHeight` rows) is refused with ConvertError naming
 // the glyphs, unless `cropInk`, when the window that keeps the most ink is
-// taken. Lines for the user about what was cut or left blank go to `notices`.
+// taken. A font read by code point without a character of the code page is
+// refused. Lines for the user about what was cut or left blank go to `notices`.
 GlyphSet FitToKit(const SourceFont& font, const FitRules& rules, std::vector<std::string>& notices);
 
 // Throws when `glyphs` cells of width x height exceed kMaxSourcePixels.

@@ -137,6 +137,7 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
     font.properties["FONT_ASCENT"] = std::to_string((metrics.ascender + 32) >> 6);
     font.properties["FONT_DESCENT"] = std::to_string((-metrics.descender + 32) >> 6);
     font.properties["SPACING"] = FT_IS_FIXED_WIDTH(rawFace) ? "C" : "P";
+    font.boxesInCell = !FT_IS_SCALABLE(rawFace);  // a strike's boxes are its cells
   }
   const bool unicode = font.properties["CHARSET_REGISTRY"] == "ISO10646";
   const FT_Int32 load = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
@@ -168,9 +169,10 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
   if (unicode && font.glyphs.empty() && !skipped.empty()) {
     throw ConvertError("Die Schrift " + name + " hat kein Zeichen der Codepage 437.");
   }
-  // FreeType keeps a PCF font's default character as glyph 0; drawn at code 0
-  // too, it is the default character there.
-  if (x11 && !font.properties.count("DEFAULT_CHAR") && !font.glyphs.empty() && font.glyphs[0].encoding == 0 &&
+  // FreeType keeps a PCF font's default character as glyph 0, and glyph 0 of
+  // an OpenType bitmap font is its .notdef box: drawn at code 0 too, it is
+  // the stand-in for missing characters there, no NUL of its own.
+  if (!FT_IS_SCALABLE(rawFace) && !font.properties.count("DEFAULT_CHAR") && !font.glyphs.empty() && font.glyphs[0].encoding == 0 &&
       FT_Load_Glyph(rawFace, 0, load) == 0) {
     const PlacedGlyph fallback = Rendered(rawFace->glyph, 0);
     const PlacedGlyph& nul = font.glyphs[0];

@@ -26,6 +26,10 @@ int HexDigit(char c) {
 SourceFont ReadHex(const std::string& text, const std::string& name) {
   BitmapFont font;
   font.properties = {{"CHARSET_REGISTRY", "ISO10646"}, {"CHARSET_ENCODING", "1"}, {"SPACING", "C"}, {"FONT_ASCENT", std::to_string(kHexRows - kHexDescent)}, {"FONT_DESCENT", std::to_string(kHexDescent)}};
+  // Every glyph's box is the cell, at least 8 columns wide, so a blank left
+  // column stays; the advance is the box, so no spacing is left over.
+  font.fontBox = BitmapFont::Box{8, kHexRows, 0, -kHexDescent};
+  font.boxesInCell = true;
   size_t at = 0;
   int lineNumber = 0;
   while (at < text.size()) {

@@ -87,7 +87,7 @@ Strike Measure(const GlyphSet& set) {
     const int ink = InkWidth(set, code);
     if (!set.variable) {
       strike.widths.push_back(set.width);
-      strike.advances.push_back(set.width);  // the cell, as in BDF: box characters join
+      strike.advances.push_back(set.width + set.spacing);  // the kit's renderer moves on by width and spacing
     } else {
       strike.widths.push_back(std::max(1, ink));
       strike.advances.push_back(ink > 0 ? ink + set.spacing : std::max(0, set.spaceWidth - set.spacing));

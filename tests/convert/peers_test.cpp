@@ -494,7 +494,7 @@ std::vector<std::string> PngInk(const fs::path& file) {
 
 // Pango, the text layout of GTK applications, draws text in our OpenType
 // bitmap fonts through fontconfig: the same pixels as the kit's glyphs side
-// by side at their advances (the dash and the quotes on their console equivalents).
+// by side at their advances, width and spacing (the dash and the quotes on their console equivalents).
 TEST(PeerToolsTest, PangoDrawsTextInOurOpenTypeBitmapFonts) {
   REQUIRE_TOOL("pango-view", "pango1.0-tools");
   const fs::path dir = TempDir("pango");
@@ -532,7 +532,7 @@ TEST(PeerToolsTest, PangoDrawsTextInOurOpenTypeBitmapFonts) {
         for (int k = 0; k < 8; ++k) expected[r] += (row >> (7 - k)) & 1 ? '1' : '0';
       }
       const int ink = all == 0 ? 0 : 8 - std::countr_zero(all);
-      const int advance = !variable ? width : ink > 0 ? ink + spacing
+      const int advance = !variable ? width + spacing : ink > 0 ? ink + spacing
                                                       : std::max(0, spaceWidth - spacing);
       for (std::string& row : expected) row.resize(row.size() - 8 + size_t(advance), '0');
     }

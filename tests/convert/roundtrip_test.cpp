@@ -20,13 +20,14 @@ struct Intermediate {
   std::string extension;
   ConvertOptions options;
   bool keepsSpacing, keepsSpaceWidth;  // header values the type holds itself
+  int onlyHeight = 0;                  // a type of one height only (.hex: 16 rows)
 };
 
 std::vector<Intermediate> Intermediates() {
   ConvertOptions psf1, cp437;
   psf1.psf1 = true;
   cp437.bdfEncoding = BdfEncoding::Cp437;
-  return {{"fnt", {}, false, false}, {"gl1", {}, true, false}, {"gl2", {}, true, true}, {"psf", {}, false, false}, {"psfu", psf1, false, false}, {"bdf", {}, true, true}, {"bdf", cp437, true, true}, {"png", {}, true, true}, {"psf.gz", {}, false, false}, {"bdf.gz", {}, true, true}};
+  return {{"fnt", {}, false, false}, {"gl1", {}, true, false}, {"gl2", {}, true, true}, {"psf", {}, false, false}, {"psfu", psf1, false, false}, {"bdf", {}, true, true}, {"bdf", cp437, true, true}, {"png", {}, true, true}, {"psf.gz", {}, false, false}, {"bdf.gz", {}, true, true}, {"otb", {}, true, true}, {"hex", {}, false, false, 16}};
 }
 
 std::vector<fs::path> KitFonts() {
@@ -57,7 +58,9 @@ TEST(KitRoundTripTest, EveryFontThroughEveryTypeAndBack) {
     const Format format = *FormatOf(font);
     const bool headered = format != Format::Fnt;
     const int width = format == Format::Gl1 ? static_cast<unsigned char>(original[1]) : 8;
+    const int height = format == Format::Fnt ? int(original.size() / kGlyphs) : static_cast<unsigned char>(original[0]);
     for (const Intermediate& via : Intermediates()) {
+      if (via.onlyHeight != 0 && via.onlyHeight != height) continue;
       ConvertOptions back;  // what the intermediate type cannot hold comes back as options
       if (headered && !via.keepsSpacing) back.spacing = static_cast<unsigned char>(original[2]);
       if (headered && !via.keepsSpaceWidth) back.spaceWidth = static_cast<unsigned char>(original[1]);
@@ -76,7 +79,7 @@ TEST(KitRoundTripTest, EveryFontThroughEveryTypeAndBack) {
       // Only the width of a narrow GL1 font is lost: 8-pixel types keep 8,
       // GL2 keeps the ink, so the font comes back as wide as its widest glyph.
       const bool widthLost = format == Format::Gl1 && width < 8 &&
-                             (via.extension == "fnt" || via.options.psf1 || via.extension == "gl2");
+                             (via.extension == "fnt" || via.options.psf1 || via.extension == "gl2" || via.extension == "hex");
       if (!widthLost) {
         EXPECT_TRUE(bytes == original) << what << ": not byte for byte";
         continue;
@@ -126,7 +129,7 @@ TEST(KitRoundTripTest, OpenTypeBitmapFontsDrawTheSamePixelsThroughFreeType) {
       ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0) << what << " code " << code;
       const FT_GlyphSlot slot = face->glyph;
       const int ink = InkWidth(set, code);
-      const int advance = !set.variable ? set.width : ink > 0 ? ink + set.spacing
+      const int advance = !set.variable ? set.width + set.spacing : ink > 0 ? ink + set.spacing
                                                               : std::max(0, set.spaceWidth - set.spacing);
       EXPECT_EQ(slot->advance.x >> 6, advance) << what << " code " << code;
       ASSERT_EQ(slot->bitmap.pixel_mode, FT_PIXEL_MODE_MONO) << what;
