@@ -50,7 +50,7 @@ CodePage::CodePage(int number) : number_(number) {
     const int cp437 = code == 0 ? 0 : machine::UnicodeToCp437(points_[code]);
     if (cp437 < 0) continue;
     for (char32_t cp : ConsoleEquivalents(cp437)) {
-      if (CodeOf(cp) < 0 && equivalentCodes_.emplace(cp, code).second) equivalents_[code].push_back(cp);
+      if (codes_.count(cp) == 0 && equivalentCodes_.emplace(cp, code).second) equivalents_[code].push_back(cp);
     }
   }
 }

@@ -1,10 +1,13 @@
 // Dispatch by file type, and the conversion from file to file.
 #include "convert/convert.h"
 
+#include <map>
 #include <string_view>
 
+#include "convert/code_page.h"
 #include "convert/file_io.h"
 #include "convert/freetype_font.h"
+#include "convert/bdf_format.h"
 #include "convert/hex_format.h"
 #include "convert/kit_formats.h"
 #include "convert/otb_format.h"
@@ -32,6 +35,58 @@ std::string Family(const fs::path& file) {
   return stem.stem().string();
 }
 
+// The kit's rules: 256 glyphs of the code page, at most 8 wide; the header
+// values of the command line.
+GlyphSet FitForKit(const SourceFont& font, Format to, const ConvertOptions& options, const std::string& name,
+                   std::vector<std::string>& notices) {
+  const bool kitTarget = IsKitFormat(to);
+  FitRules rules;
+  rules.cropInk = options.crop;
+  rules.maxHeight = kitTarget ? kMaxKitFileHeight : kMaxHeight;
+  rules.ownPlacement = to == Format::Gl2 || font.hints.variable;
+  rules.codePage = options.codePage;
+  rules.sourceName = name;
+  GlyphSet set = FitToKit(font, rules, notices);
+  if (kitTarget && set.height > kMaxEditorHeight) {
+    notices.push_back("Hinweis: Die Schrift hat " + std::to_string(set.height) + " Zeilen; der Editor öffnet nur Schriften bis " +
+                      std::to_string(kMaxEditorHeight) + " Zeilen.");
+  }
+  if (options.spacing) set.spacing = *options.spacing;
+  if (options.spaceWidth) set.spaceWidth = *options.spaceWidth;
+  return set;
+}
+
+// Checks what the target holds; header values of the command line.
+void PrepareWhole(SourceFont& font, Format to, const ConvertOptions& options, const std::string& name,
+                  std::vector<std::string>& notices) {
+  if (font.width > kMaxWholeSide || font.height > kMaxWholeSide) {
+    throw ConvertError("Die Glyphen der Schrift " + name + " sind " + std::to_string(font.width) + " x " +
+                       std::to_string(font.height) + " Pixel groß; glyphra-convert trägt Zellen bis " +
+                       std::to_string(kMaxWholeSide) + " x " + std::to_string(kMaxWholeSide) + " Pixel.");
+  }
+  if (to == Format::Psf && options.psf1 && font.glyphs.size() > 512 && options.crop) {
+    notices.push_back("Beschnitten: PSF 1 hält 512 Glyphen; " + std::to_string(font.glyphs.size() - 512) +
+                      " Glyphen bleiben draußen.");
+    font.glyphs.resize(512);
+  }
+  if (options.spacing) font.hints.spacing = *options.spacing;
+  if (options.spaceWidth) font.hints.spaceWidth = *options.spaceWidth;
+}
+
+std::string WriteWhole(Format to, const SourceFont& font, const ConvertOptions& options, const std::string& family) {
+  switch (to) {
+    case Format::Psf:
+      return options.psf1 ? WritePsf1(font) : WritePsf2(font);
+    case Format::Bdf:
+      return WriteBdf(font, family, options.bdfEncoding, true);
+    case Format::Hex:
+      return WriteHex(font, true);
+    default:
+      break;
+  }
+  throw ConvertError("Unbekannter Schrifttyp.");
+}
+
 }  // namespace
 
 std::optional<Format> FormatOf(const fs::path& file) {
@@ -45,7 +100,9 @@ std::optional<Format> FormatOf(const fs::path& file) {
   if (packed) return std::nullopt;
   if (ext == ".otb") return Format::Otb;
   if (ext == ".hex") return Format::Hex;
-  if (ext == ".ttf" || ext == ".otf") return Format::Outline;
+  for (const char* outline : {".ttf", ".otf", ".ttc", ".otc", ".woff", ".woff2", ".dfont", ".pfa", ".pfb"}) {
+    if (ext == outline) return Format::Outline;
+  }
   if (ext == ".fnt") return Format::Fnt;
   if (ext == ".gl1") return Format::Gl1;
   if (ext == ".gl2") return Format::Gl2;
@@ -57,7 +114,17 @@ bool CanWrite(Format format) { return format != Format::Pcf && format != Format:
 
 bool TakesSize(Format format) { return format == Format::Outline || format == Format::Otb; }
 
+bool IsKitFormat(Format format) { return format == Format::Fnt || format == Format::Gl1 || format == Format::Gl2; }
+
+bool TakesWholeFonts(Format format) { return format == Format::Psf || format == Format::Bdf || format == Format::Hex; }
+
 SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name, std::optional<int> pixelSize) {
+  ReadRequest request;
+  request.pixelSize = pixelSize;
+  return ReadFont(format, bytes, name, request);
+}
+
+SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name, const ReadRequest& request) {
   switch (format) {
     case Format::Fnt:
       return ReadFnt(bytes, name);
@@ -75,9 +142,11 @@ SourceFont ReadFont(Format format, const std::string& bytes, const std::string& 
     case Format::Pcf:
     case Format::Otb:
     case Format::Outline:
-      return ReadFreeTypeFont(IsGzipData(bytes) ? Gunzip(bytes, name) : bytes, name, pixelSize);
+      return ReadFreeTypeFont(IsGzipData(bytes) ? Gunzip(bytes, name) : bytes, name,
+                              FreeTypeRequest{request.pixelSize, request.face,
+                                              request.whole ? nullptr : &CodePage::Get(request.codePage)});
     case Format::Hex:
-      return ReadHex(bytes, name);
+      return ReadHex(bytes, name, request.whole);
   }
   throw ConvertError("Unbekannter Schrifttyp.");
 }
@@ -133,22 +202,20 @@ std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& tar
   if (!CanWrite(*to)) throw ConvertError("In den Typ des Ziels »" + target.string() + "« schreibt glyphra-convert nicht.");
   const std::string name = "»" + source.string() + "«";
   std::vector<std::string> notices;
-  const SourceFont font = ReadFont(*from, bytes, name, options.pixelSize);
-  const bool kitTarget = *to == Format::Fnt || *to == Format::Gl1 || *to == Format::Gl2;
-  FitRules rules;
-  rules.cropInk = options.crop;
-  rules.maxHeight = kitTarget ? kMaxKitFileHeight : kMaxHeight;
-  rules.ownPlacement = *to == Format::Gl2 || font.hints.variable;
-  rules.codePage = options.codePage;
-  rules.sourceName = name;
-  GlyphSet set = FitToKit(font, rules, notices);
-  if (kitTarget && set.height > kMaxEditorHeight) {
-    notices.push_back("Hinweis: Die Schrift hat " + std::to_string(set.height) + " Zeilen; der Editor öffnet nur Schriften bis " +
-                      std::to_string(kMaxEditorHeight) + " Zeilen.");
+  ReadRequest request{options.pixelSize, options.face, options.codePage, false};
+  // Between two types that are not the kit's the font passes whole; --cp437
+  // asks for the kit's codes.
+  request.whole = !IsKitFormat(*from) && TakesWholeFonts(*to) && options.bdfEncoding == BdfEncoding::Unicode;
+  SourceFont font = ReadFont(*from, bytes, name, request);
+  font.codePage = options.codePage;
+  std::string written;
+  const std::string family = toOutput ? "Glyphra" : Family(target);
+  if (request.whole) {
+    PrepareWhole(font, *to, options, name, notices);
+    written = WriteWhole(*to, font, options, family);
+  } else {
+    written = WriteFont(*to, FitForKit(font, *to, options, name, notices), options, family);
   }
-  if (options.spacing) set.spacing = *options.spacing;
-  if (options.spaceWidth) set.spaceWidth = *options.spaceWidth;
-  const std::string written = WriteFont(*to, set, options, toOutput ? "Glyphra" : Family(target));
   if (toOutput) {
     WriteStandardOutput(options.gzipOutput ? Gzip(written) : written);
   } else {

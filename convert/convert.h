@@ -31,17 +31,33 @@ struct ConvertOptions {
   std::optional<Format> from, to;  // the types, when not by the names' extensions
   bool gzipOutput = false;         // --to named a packed type: standard output is gzip-compressed
   int codePage = 437;              // --codepage: what the kit's codes stand for
+  int face = 0;                    // --face: the font of a collection
 };
 
 // By extension, in any letter case: .fnt .gl1 .gl2 .psf .psfu .bdf .png .pcf
-// .otb .ttf .otf .hex, and .psf.gz .psfu.gz .bdf.gz .pcf.gz for gzip-compressed fonts.
+// .otb .hex, the outline fonts .ttf .otf .ttc .otc .woff .woff2 .dfont .pfa .pfb, and .psf.gz .psfu.gz .bdf.gz .pcf.gz for gzip-compressed fonts.
 std::optional<Format> FormatOf(const std::filesystem::path& file);
 bool CanWrite(Format format);
 // Whether --size means something for a source of this type.
 bool TakesSize(Format format);
 
+// How a source is read: the size and font of a collection FreeType draws;
+// with `whole`, every glyph (else only those of the code page).
+struct ReadRequest {
+  std::optional<int> pixelSize;
+  int face = 0;
+  int codePage = 437;
+  bool whole = false;
+};
+
+SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name, const ReadRequest& request);
 SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name,
                     std::optional<int> pixelSize = std::nullopt);
+
+// Whether the type is one of the kit's own (FNT, GL1, GL2): 256 glyphs of at most 8 x 31.
+bool IsKitFormat(Format format);
+// Whether a font of another type passes whole into this type (every glyph, any cell up to 64 x 64).
+bool TakesWholeFonts(Format format);
 // `family` names the font inside a BDF file.
 std::string WriteFont(Format format, const GlyphSet& set, const ConvertOptions& options, const std::string& family);
 

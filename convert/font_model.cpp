@@ -273,19 +273,11 @@ uint8_t ReverseBits(uint8_t byte) {
 
 char32_t KitCodePoint(int code) { return code == 0 ? U'\0' : machine::Cp437ToUnicode(uint8_t(code)); }
 
-int Ascent(const GlyphSet& set) {
-  if (set.ascent) return std::clamp(*set.ascent, 0, set.height);
-  std::vector<int> baselines;
-  for (int code = 0; code < kGlyphs; ++code) {
-    if (!std::isupper(code) && !std::isdigit(code)) continue;
-    for (int r = set.height - 1; r >= 0; --r) {
-      if (set.Row(code, r) != 0) {
-        baselines.push_back(r + 1);
-        break;
-      }
-    }
-  }
-  if (baselines.empty()) return set.height - set.height / 4;
+namespace {
+
+// The baseline most of `baselines` (rows under the ink) sit on.
+int CommonBaseline(std::vector<int> baselines, int height) {
+  if (baselines.empty()) return height - height / 4;
   std::sort(baselines.begin(), baselines.end());
   // The most frequent; among equals the lower one, so that no letter hangs below it.
   int best = baselines.back(), bestCount = 0;
@@ -299,6 +291,74 @@ int Ascent(const GlyphSet& set) {
     i = j;
   }
   return best;
+}
+
+}  // namespace
+
+int Ascent(const GlyphSet& set) {
+  if (set.ascent) return std::clamp(*set.ascent, 0, set.height);
+  std::vector<int> baselines;
+  for (int code = 0; code < kGlyphs; ++code) {
+    if (!std::isupper(code) && !std::isdigit(code)) continue;
+    for (int r = set.height - 1; r >= 0; --r) {
+      if (set.Row(code, r) != 0) {
+        baselines.push_back(r + 1);
+        break;
+      }
+    }
+  }
+  return CommonBaseline(std::move(baselines), set.height);
+}
+
+int WholeAscent(const SourceFont& font) {
+  if (font.ascent) return std::clamp(*font.ascent, 0, font.height);
+  std::vector<int> baselines;
+  for (const SourceGlyph& glyph : font.glyphs) {
+    const long c = font.unicodeMapped ? (glyph.unicode.empty() ? -1 : long(glyph.unicode[0])) : glyph.code;
+    if (c < 0 || c > 127 || (!std::isupper(int(c)) && !std::isdigit(int(c)))) continue;
+    for (int r = font.height - 1; r >= 0; --r) {
+      const auto row = glyph.pixels.begin() + long(r) * font.width;
+      if (std::find(row, row + font.width, uint8_t(1)) != row + font.width) {
+        baselines.push_back(r + 1);
+        break;
+      }
+    }
+  }
+  return CommonBaseline(std::move(baselines), font.height);
+}
+
+int InkRight(const SourceFont& font, const SourceGlyph& glyph) {
+  int right = 0;
+  for (int y = 0; y < font.height; ++y) {
+    for (int x = font.width - 1; x >= right; --x) {
+      if (glyph.pixels[size_t(y) * font.width + x]) {
+        right = x + 1;
+        break;
+      }
+    }
+  }
+  return right;
+}
+
+SourceFont KitAsWhole(const GlyphSet& set, bool equivalents) {
+  const CodePage& page = CodePage::Get(set.codePage);
+  SourceFont font = FromRows(set.width, set.height, set.rows, false);
+  font.unicodeMapped = true;
+  font.codePage = set.codePage;
+  font.ascent = Ascent(set);
+  font.hints.variable = set.variable;
+  font.hints.spacing = set.spacing;
+  font.hints.spaceWidth = set.spaceWidth;
+  for (int code = 0; code < kGlyphs; ++code) {
+    SourceGlyph& glyph = font.glyphs[code];
+    glyph.unicode = {page.CodePoint(code)};
+    if (equivalents) glyph.unicode.insert(glyph.unicode.end(), page.Equivalents(code).begin(), page.Equivalents(code).end());
+    if (set.variable) {
+      const int ink = InkWidth(set, code);
+      glyph.advance = ink > 0 ? ink + set.spacing : std::max(0, set.spaceWidth - set.spacing);
+    }
+  }
+  return font;
 }
 
 GlyphSet FitToKit(const SourceFont& font, const FitRules& rules, std::vector<std::string>& notices) {

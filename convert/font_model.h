@@ -25,6 +25,8 @@ inline constexpr int kMaxHeight = 32;
 inline constexpr int kMaxKitFileHeight = 31;
 // The editor opens fonts of up to 20 rows.
 inline constexpr int kMaxEditorHeight = 20;
+// The largest cell a font of another type passes whole in.
+inline constexpr int kMaxWholeSide = 64;
 // Pixels a read font may hold in all its cells together (glyphs x width x height).
 inline constexpr size_t kMaxSourcePixels = size_t(64) << 20;
 
@@ -53,6 +55,7 @@ struct SourceFont {
   std::optional<int> ascent;   // cell rows above the baseline, where the file says
   int originColumn = 0;        // the cell column of a glyph's pen position
   size_t unplacedGlyphs = 0;   // glyphs the reader left out as they have no kit code
+  int codePage = 437;          // what codes 0..255 stand for in a font by position
   std::vector<SourceGlyph> glyphs;
   FontHints hints;
 };
@@ -107,6 +110,20 @@ GlyphSet FitToKit(const SourceFont& font, const FitRules& rules, std::vector<std
 
 // Throws when `glyphs` cells of width x height exceed kMaxSourcePixels.
 void CheckPixelBudget(size_t glyphs, int width, int height, const std::string& name);
+
+// The kit's glyph set as a whole font for the writers of other types: 256
+// glyphs by their code points in the set's code page (each code's character,
+// then, with `equivalents`, those a console shows with it), codes 0..255 as
+// positions, GL2 advances as the kit's renderer moves its pen, the header
+// values as hints.
+SourceFont KitAsWhole(const GlyphSet& set, bool equivalents);
+
+// A whole font's rows above the baseline: its own, else the row under most
+// capital letters and digits.
+int WholeAscent(const SourceFont& font);
+
+// The rightmost column with ink of a cell glyph, plus one; 0 when blank.
+int InkRight(const SourceFont& font, const SourceGlyph& glyph);
 
 // A GlyphSet as a SourceFont at position codes, for the kit's own readers.
 SourceFont FromRows(int width, int height, const std::vector<uint8_t>& rows, bool bit0Leftmost);

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "convert/bitmap_font.h"
-#include "convert/console_equivalents.h"
+#include "convert/code_page.h"
 #include "base/cp437.h"
 
 namespace convert {
@@ -25,9 +25,9 @@ struct FaceDeleter {
 };
 
 // Whether a code point can land on one of the kit's codes.
-bool HasKitCode(FT_ULong codePoint) {
-  return codePoint == 0 || (codePoint <= 0x10FFFF && (machine::UnicodeToCp437(char32_t(codePoint)) >= 0 ||
-                                                      CodeOfEquivalent(char32_t(codePoint)) >= 0));
+bool HasKitCode(FT_ULong codePoint, const CodePage& page) {
+  return codePoint == 0 || (codePoint <= 0x10FFFF && (page.CodeOf(char32_t(codePoint)) >= 0 ||
+                                                      page.CodeOfEquivalent(char32_t(codePoint)) >= 0));
 }
 
 // The X11 properties a PCF font carries, as text.
@@ -65,6 +65,12 @@ void ChooseSize(FT_Face face, std::optional<int> pixelSize, const std::string& n
   }
   if (face->num_fixed_sizes < 1) throw ConvertError("Die Schrift " + name + " hat weder Umrisse noch Bitmaps.");
   int strike = 0;
+  if (!pixelSize && face->num_fixed_sizes > 1) {
+    std::string sizes;
+    for (int i = 0; i < face->num_fixed_sizes; ++i) sizes += (i ? ", " : "") + std::to_string(face->available_sizes[i].height);
+    throw ConvertError("Die Schrift " + name + " hat Bitmaps in mehreren Größen (" + sizes +
+                       " Pixel); --size N sagt, welche.");
+  }
   if (pixelSize) {
     std::string sizes;
     strike = -1;
@@ -104,12 +110,30 @@ PlacedGlyph Rendered(FT_GlyphSlot slot, FT_ULong code) {
 }  // namespace
 
 SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, std::optional<int> pixelSize) {
+  FreeTypeRequest request;
+  request.pixelSize = pixelSize;
+  request.onlyCodePage = &CodePage::Get(437);
+  return ReadFreeTypeFont(bytes, name, request);
+}
+
+SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, const FreeTypeRequest& request) {
+  const std::optional<int> pixelSize = request.pixelSize;
   FT_Library rawLibrary = nullptr;
   if (FT_Init_FreeType(&rawLibrary) != 0) throw ConvertError("FreeType lässt sich nicht starten.");
   std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library(rawLibrary);
   FT_Face rawFace = nullptr;
   if (FT_New_Memory_Face(rawLibrary, reinterpret_cast<const FT_Byte*>(bytes.data()), FT_Long(bytes.size()), 0, &rawFace) != 0) {
     throw ConvertError("Die Datei " + name + " ist keine Schrift, die FreeType lesen kann.");
+  }
+  if (request.face > 0) {
+    const FT_Long faces = rawFace->num_faces;
+    FT_Done_Face(rawFace);
+    rawFace = nullptr;
+    if (request.face >= faces || FT_New_Memory_Face(rawLibrary, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                                    FT_Long(bytes.size()), request.face, &rawFace) != 0) {
+      throw ConvertError("Die Datei " + name + " hat " + std::to_string(faces) + (faces == 1 ? " Schrift" : " Schriften") +
+                         "; --face zählt sie von 0 an.");
+    }
   }
   std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
   ChooseSize(rawFace, pixelSize, name);
@@ -148,7 +172,7 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
     // Of a large Unicode font only the characters of code page 437 are drawn.
     // An outline font's U+0000 is its empty .null or a box standing for NUL:
     // no glyph for code 0, which a DOS screen shows blank.
-    if ((unicode && !HasKitCode(code)) || (code == 0 && FT_IS_SCALABLE(rawFace))) {
+    if ((unicode && request.onlyCodePage != nullptr && !HasKitCode(code, *request.onlyCodePage)) || (code == 0 && FT_IS_SCALABLE(rawFace))) {
       skipped.insert(index);
       continue;
     }
@@ -159,15 +183,15 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
     }
     if (FT_Load_Glyph(rawFace, index, load) != 0) continue;
     PlacedGlyph glyph = Rendered(rawFace->glyph, code);
-    if (unicode && IsControlPicture(long(code), glyph.width)) {
+    if (unicode && request.onlyCodePage != nullptr && IsControlPicture(long(code), glyph.width)) {
       skipped.insert(index);
       continue;
     }
     drawn.emplace(index, font.glyphs.size());
     font.glyphs.push_back(std::move(glyph));
   }
-  if (unicode && font.glyphs.empty() && !skipped.empty()) {
-    throw ConvertError("Die Schrift " + name + " hat kein Zeichen der Codepage 437.");
+  if (unicode && request.onlyCodePage != nullptr && font.glyphs.empty() && !skipped.empty()) {
+    throw ConvertError("Die Schrift " + name + " hat kein Zeichen der " + request.onlyCodePage->Name() + ".");
   }
   // FreeType keeps a PCF font's default character as glyph 0, and glyph 0 of
   // an OpenType bitmap font is its .notdef box: drawn at code 0 too, it is

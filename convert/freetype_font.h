@@ -9,8 +9,20 @@
 
 namespace convert {
 
-// `pixelSize` is the size an outline font is drawn at (required for one), or
-// the strike of a bitmap font with several.
+class CodePage;
+
+struct FreeTypeRequest {
+  // The size an outline font is drawn at (required for one), or the strike
+  // of a bitmap font (required when it has several).
+  std::optional<int> pixelSize;
+  int face = 0;  // the font of a collection (.ttc, .otc, .dfont)
+  // Of a Unicode font only the characters of this code page are drawn; all
+  // of them when none.
+  const CodePage* onlyCodePage = nullptr;
+};
+
+SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, const FreeTypeRequest& request);
+// The characters of code page 437 only.
 SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, std::optional<int> pixelSize);
 
 }  // namespace convert

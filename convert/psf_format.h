@@ -15,5 +15,10 @@ SourceFont ReadPsf(const std::string& bytes, const std::string& name);
 
 std::string WritePsf1(const GlyphSet& set);
 std::string WritePsf2(const GlyphSet& set);
+// A whole font: its glyphs in their order, its code points as the table (a
+// font by position gets none). PSF 1 refuses more than 512 glyphs and cells
+// wider than 8 pixels.
+std::string WritePsf1(const SourceFont& font);
+std::string WritePsf2(const SourceFont& font);
 
 }  // namespace convert
