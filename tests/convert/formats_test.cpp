@@ -299,7 +299,11 @@ TEST(FixtureFontsTest, ForeignFontsComeInAsTheyAre) {
     const char* refusal;
     std::vector<Row> rows;
     int width = 0, spacing = -1;  // the GL1 header, where checked
+    const char* to = "gl1";
+    ConvertOptions options = {};
   };
+  ConvertOptions psf1;
+  psf1.psf1 = true;
   const Case cases[] = {
       {"no_code_page_character.bdf", "", "hat kein Zeichen der Codepage 437.", {}},
       // ° and ± of the font's own codes, not the VT100 glyphs at 7 and 8.
@@ -310,19 +314,22 @@ TEST(FixtureFontsTest, ForeignFontsComeInAsTheyAre) {
       {"blank_left_column.gl1", "hex", nullptr, {{'A', 2, (65 * 37 + 22) & 0x7C}}, 8, 0},
       // The .notdef box that stands at U+0000 too leaves code 0 blank.
       {"notdef_box_at_nul.otb", "", nullptr, {{0, 0, 0x00}, {0, 4, 0x00}, {'A', 3, 0xF8}}},
+      // A whole font into a type that cannot hold it.
+      {"wide_16x20.psf", "", "PSF 1 hält 256 oder 512 Glyphen von 8 Pixeln Breite", {}, 0, -1, "psf", psf1},
+      {"wide_16x20.psf", "", "Unifont-Dateien haben Glyphen von 16 Zeilen; diese Schrift hat 20.", {}, 0, -1, "hex"},
   };
   const fs::path dir = TempDir("fixtures");
   for (const Case& c : cases) {
     const std::string what = std::string(c.file) + " " + c.via;
     fs::path source = kInputs / c.file;
-    const fs::path target = dir / "out.gl1";
+    const fs::path target = dir / (std::string("out.") + c.to);
     try {
       if (*c.via != '\0') {
         const fs::path middle = dir / (std::string("middle.") + c.via);
         ConvertFile(source, middle, {});
         source = middle;
       }
-      ConvertFile(source, target, {});
+      ConvertFile(source, target, c.options);
       EXPECT_EQ(c.refusal, nullptr) << what << ": not refused";
     } catch (const ConvertError& error) {
       if (c.refusal == nullptr) {

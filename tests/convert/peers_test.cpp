@@ -598,3 +598,50 @@ TEST(DebianFontsTest, ProportionalX11FontIntoGl2) {
   for (int r = 0; r < height; ++r) all |= uint8_t(gl2[3 + size_t('O') * height + r]);
   EXPECT_EQ(std::popcount(unsigned(all)), 8);
 }
+
+namespace {
+
+// Fonts of other types than the kit's pass whole: Terminus of 16 x 32 pixels
+// through BDF back to the same PSF (kbd reads the same table), every glyph
+// of Unifont into BDF, all 512 glyphs of a PSF 1 font into BDF and back.
+TEST(DebianFontsTest, WideAndLargeFontsPassWhole) {
+  REQUIRE_TOOL("psfgettable", "kbd");
+  const fs::path terminus = fs::path(kConsoleFonts) / "Uni2-Terminus32x16.psf.gz";
+  REQUIRE_FILE(terminus, "console-setup-linux");
+  const fs::path dir = TempDir("whole");
+  const fs::path psf = dir / "terminus.psf", bdf = dir / "terminus.bdf", back = dir / "back.psf";
+  ASSERT_EQ(RunCommand("gzip -dc " + Quote(terminus) + " > " + Quote(psf)).exitCode, 0);
+  ASSERT_EQ(Convert(Quote(psf) + " " + Quote(bdf)).exitCode, 0);
+  EXPECT_NE(ReadFile(bdf).find("FONTBOUNDINGBOX 16 32 "), std::string::npos);
+  const Result again = Convert(Quote(bdf) + " " + Quote(back));
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_TRUE(again.output.empty()) << again.output;
+  EXPECT_EQ(KbdTable(back, dir), KbdTable(psf, dir));
+  EXPECT_TRUE(ReadFile(back) == ReadFile(psf)) << "not byte for byte";
+
+  const fs::path vga = fs::path(kConsoleFonts) / "Uni2-VGA16.psf.gz";  // PSF 1, 512 glyphs
+  const fs::path vgaPsf = dir / "vga.psf", vgaBdf = dir / "vga.bdf", vgaBack = dir / "vga-back.psf";
+  ASSERT_EQ(RunCommand("gzip -dc " + Quote(vga) + " > " + Quote(vgaPsf)).exitCode, 0);
+  ASSERT_EQ(Convert(Quote(vgaPsf) + " " + Quote(vgaBdf)).exitCode, 0);
+  ASSERT_EQ(Convert("--psf1 " + Quote(vgaBdf) + " " + Quote(vgaBack)).exitCode, 0);
+  EXPECT_EQ(PsfGlyphs(ReadFile(vgaBack)).size(), 512u);
+  EXPECT_EQ(KbdTable(vgaBack, dir), KbdTable(vgaPsf, dir));
+
+  const fs::path unifont = "/usr/share/unifont/unifont.hex";
+  REQUIRE_FILE(unifont, "unifont");
+  const fs::path unifontBdf = dir / "unifont.bdf";
+  ASSERT_EQ(Convert(Quote(unifont) + " " + Quote(unifontBdf)).exitCode, 0);
+  std::set<long> written;
+  std::istringstream lines(ReadFile(unifontBdf));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("ENCODING ", 0) == 0) written.insert(std::stol(line.substr(9)));
+  }
+  std::istringstream hex(ReadFile(unifont));
+  size_t glyphs = 0, found = 0;
+  for (std::string line; std::getline(hex, line); ++glyphs) found += written.count(std::stol(line.substr(0, line.find(':')), nullptr, 16));
+  EXPECT_GT(glyphs, 50000u);
+  EXPECT_EQ(found, glyphs);
+  EXPECT_EQ(written.size(), glyphs);
+}
+
+}  // namespace
