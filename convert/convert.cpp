@@ -4,6 +4,8 @@
 #include <map>
 #include <string_view>
 
+#include "convert/bmfont_format.h"
+#include "convert/c_header.h"
 #include "convert/code_page.h"
 #include "convert/file_io.h"
 #include "convert/freetype_font.h"
@@ -81,6 +83,8 @@ std::string WriteWhole(Format to, const SourceFont& font, const ConvertOptions& 
       return WriteBdf(font, family, options.bdfEncoding, true);
     case Format::Hex:
       return WriteHex(font, true);
+    case Format::CHeader:
+      return WriteCHeader(font, family);
     default:
       break;
   }
@@ -107,16 +111,22 @@ std::optional<Format> FormatOf(const fs::path& file) {
   if (ext == ".gl1") return Format::Gl1;
   if (ext == ".gl2") return Format::Gl2;
   if (ext == ".png") return Format::Png;
+  if (ext == ".h") return Format::CHeader;
   return std::nullopt;
 }
 
 bool CanWrite(Format format) { return format != Format::Pcf && format != Format::Outline; }
 
+bool CanRead(Format format) { return format != Format::CHeader && format != Format::Gfx; }
+
 bool TakesSize(Format format) { return format == Format::Outline || format == Format::Otb; }
 
 bool IsKitFormat(Format format) { return format == Format::Fnt || format == Format::Gl1 || format == Format::Gl2; }
 
-bool TakesWholeFonts(Format format) { return format == Format::Psf || format == Format::Bdf || format == Format::Hex; }
+bool TakesWholeFonts(Format format) {
+  return format == Format::Psf || format == Format::Bdf || format == Format::Hex || format == Format::CHeader ||
+         format == Format::BmFont;
+}
 
 SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name, std::optional<int> pixelSize) {
   ReadRequest request;
@@ -147,6 +157,12 @@ SourceFont ReadFont(Format format, const std::string& bytes, const std::string& 
                                               request.whole ? nullptr : &CodePage::Get(request.codePage)});
     case Format::Hex:
       return ReadHex(bytes, name, request.whole);
+    case Format::BmFont:
+      if (!request.readBeside) throw ConvertError("Eine BMFont-Schrift liest glyphra-convert nur aus einer Datei, neben der ihre Seiten liegen.");
+      return ReadBmFont(bytes, name, request.readBeside);
+    case Format::CHeader:
+    case Format::Gfx:
+      throw ConvertError("C-Header liest glyphra-convert nicht, es schreibt sie nur.");
   }
   throw ConvertError("Unbekannter Schrifttyp.");
 }
@@ -169,6 +185,12 @@ std::string WriteFont(Format format, const GlyphSet& set, const ConvertOptions& 
       return WriteHex(set);
     case Format::Otb:
       return WriteOtb(set, family);
+    case Format::CHeader:
+      return WriteCHeader(KitAsWhole(set, false), family);
+    case Format::Gfx:
+      return WriteGfx(KitAsWhole(set, false), family);
+    case Format::BmFont:
+      return WriteBmFont(KitAsWhole(set, false), family).descriptor;
     case Format::Pcf:
     case Format::Outline:
       break;
@@ -202,14 +224,26 @@ std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& tar
   if (!CanWrite(*to)) throw ConvertError("In den Typ des Ziels »" + target.string() + "« schreibt glyphra-convert nicht.");
   const std::string name = "»" + source.string() + "«";
   std::vector<std::string> notices;
-  ReadRequest request{options.pixelSize, options.face, options.codePage, false};
+  ReadRequest request{options.pixelSize, options.face, options.codePage, false, nullptr};
+  if (!fromInput) {
+    request.readBeside = [&source](const std::string& file) { return ReadInputFile(source.parent_path() / file); };
+  }
   // Between two types that are not the kit's the font passes whole; --cp437
   // asks for the kit's codes.
   request.whole = !IsKitFormat(*from) && TakesWholeFonts(*to) && options.bdfEncoding == BdfEncoding::Unicode;
   SourceFont font = ReadFont(*from, bytes, name, request);
   font.codePage = options.codePage;
-  std::string written;
   const std::string family = toOutput ? "Glyphra" : Family(target);
+  if (*to == Format::BmFont) {
+    // The descriptor and its page beside it: the page first, so that a
+    // descriptor never names a page that is not there.
+    if (toOutput) throw ConvertError("Eine BMFont-Schrift sind zwei Dateien; sie lässt sich nicht in die Standardausgabe schreiben.");
+    const BmFontFiles files = WriteBmFont(request.whole ? font : KitAsWhole(FitForKit(font, *to, options, name, notices), false), family);
+    WriteOutputFile(target.parent_path() / files.pageName, files.page);
+    WriteOutputFile(target, files.descriptor);
+    return notices;
+  }
+  std::string written;
   if (request.whole) {
     PrepareWhole(font, *to, options, name, notices);
     written = WriteWhole(*to, font, options, family);

@@ -2,6 +2,7 @@
 // One conversion: read the source in the type its name tells, fit it into the
 // kit's glyph set, write the target in the type its name tells.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ enum class Format {
   Otb,      // OpenType bitmap font
   Outline,  // TrueType or OpenType outlines: read only, at --size pixels
   Hex,      // GNU Unifont's .hex
+  BmFont,   // the games' bitmap font: a text descriptor and its PNG page
+  CHeader,  // a C header of the glyphs' bitmaps, for devices (write only)
+  Gfx,      // a C header in the GFX font layout of Arduino display libraries (write only)
 };
 
 struct ConvertOptions {
@@ -38,6 +42,7 @@ struct ConvertOptions {
 // .otb .hex, the outline fonts .ttf .otf .ttc .otc .woff .woff2 .dfont .pfa .pfb, and .psf.gz .psfu.gz .bdf.gz .pcf.gz for gzip-compressed fonts.
 std::optional<Format> FormatOf(const std::filesystem::path& file);
 bool CanWrite(Format format);
+bool CanRead(Format format);
 // Whether --size means something for a source of this type.
 bool TakesSize(Format format);
 
@@ -48,6 +53,8 @@ struct ReadRequest {
   int face = 0;
   int codePage = 437;
   bool whole = false;
+  // The bytes of a file beside the source (a BMFont's pages); none for standard input.
+  std::function<std::string(const std::string&)> readBeside;
 };
 
 SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name, const ReadRequest& request);

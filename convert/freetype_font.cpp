@@ -211,4 +211,31 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, c
   return cells;
 }
 
+FreeTypeFacts DescribeFreeType(const std::string& bytes, const std::string& name, int faceIndex) {
+  FT_Library rawLibrary = nullptr;
+  if (FT_Init_FreeType(&rawLibrary) != 0) throw ConvertError("FreeType lässt sich nicht starten.");
+  std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library(rawLibrary);
+  FreeTypeFacts facts;
+  for (FT_Long i = 0;; ++i) {
+    FT_Face rawFace = nullptr;
+    if (FT_New_Memory_Face(rawLibrary, reinterpret_cast<const FT_Byte*>(bytes.data()), FT_Long(bytes.size()), i, &rawFace) != 0) {
+      if (i == 0) throw ConvertError("Die Datei " + name + " ist keine Schrift, die FreeType lesen kann.");
+      break;
+    }
+    std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
+    facts.faces.push_back(std::string(rawFace->family_name != nullptr ? rawFace->family_name : "?") + " " +
+                          (rawFace->style_name != nullptr ? rawFace->style_name : ""));
+    if (i == faceIndex) {
+      for (int s = 0; s < rawFace->num_fixed_sizes; ++s) facts.strikes.push_back(rawFace->available_sizes[s].height);
+      facts.scalable = FT_IS_SCALABLE(rawFace);
+      facts.glyphs = rawFace->num_glyphs;
+    }
+    if (i + 1 >= rawFace->num_faces || i >= 255) break;
+  }
+  if (faceIndex >= long(facts.faces.size())) {
+    throw ConvertError("Die Datei " + name + " hat " + std::to_string(facts.faces.size()) + " Schriften; --face zählt sie von 0 an.");
+  }
+  return facts;
+}
+
 }  // namespace convert

@@ -4,6 +4,7 @@
 // a pixel size.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "convert/font_model.h"
 
@@ -22,6 +23,16 @@ struct FreeTypeRequest {
 };
 
 SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, const FreeTypeRequest& request);
+
+// What FreeType sees in a file, for --info: "Family Style" of each face, the
+// strikes of face `face` (pixel heights), whether it has outlines, its glyphs.
+struct FreeTypeFacts {
+  std::vector<std::string> faces;
+  std::vector<int> strikes;
+  bool scalable = false;
+  long glyphs = 0;
+};
+FreeTypeFacts DescribeFreeType(const std::string& bytes, const std::string& name, int face);
 // The characters of code page 437 only.
 SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, std::optional<int> pixelSize);
 

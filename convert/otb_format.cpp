@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "convert/console_equivalents.h"
+#include "convert/code_page.h"
 
 namespace convert {
 namespace {
@@ -333,9 +333,10 @@ std::string WriteOtb(const GlyphSet& set, const std::string& family) {
   const Strike strike = Measure(set);
   const int widest = *std::max_element(strike.widths.begin(), strike.widths.end());
   std::map<char32_t, int> glyphOf;
+  const CodePage& page = CodePage::Get(set.codePage);
   for (int code = 0; code < kGlyphs; ++code) {
-    glyphOf.emplace(KitCodePoint(code), code + 1);
-    for (char32_t cp : ConsoleEquivalents(code)) glyphOf.emplace(cp, code + 1);
+    glyphOf.emplace(page.CodePoint(code), code + 1);
+    for (char32_t cp : page.Equivalents(code)) glyphOf.emplace(cp, code + 1);
   }
   std::vector<uint32_t> offsets;
   const std::string ebdt = Ebdt(set, strike, offsets);
