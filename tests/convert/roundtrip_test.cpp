@@ -21,13 +21,14 @@ struct Intermediate {
   ConvertOptions options;
   bool keepsSpacing, keepsSpaceWidth;  // header values the type holds itself
   int onlyHeight = 0;                  // a type of one height only (.hex: 16 rows)
+  std::optional<Format> named = {};    // a type chosen by name, not by its extension
 };
 
 std::vector<Intermediate> Intermediates() {
   ConvertOptions psf1, cp437;
   psf1.psf1 = true;
   cp437.bdfEncoding = BdfEncoding::Cp437;
-  return {{"fnt", {}, false, false}, {"gl1", {}, true, false}, {"gl2", {}, true, true}, {"psf", {}, false, false}, {"psfu", psf1, false, false}, {"bdf", {}, true, true}, {"bdf", cp437, true, true}, {"png", {}, true, true}, {"psf.gz", {}, false, false}, {"bdf.gz", {}, true, true}, {"otb", {}, true, true}, {"hex", {}, false, false, 16}};
+  return {{"fnt", {}, false, false}, {"gl1", {}, true, false}, {"gl2", {}, true, true}, {"psf", {}, false, false}, {"psfu", psf1, false, false}, {"bdf", {}, true, true}, {"bdf", cp437, true, true}, {"png", {}, true, true}, {"psf.gz", {}, false, false}, {"bdf.gz", {}, true, true}, {"otb", {}, true, true}, {"hex", {}, false, false, 16}, {"fnt", {}, true, true, 0, Format::BmFont}};
 }
 
 std::vector<fs::path> KitFonts() {
@@ -61,15 +62,17 @@ TEST(KitRoundTripTest, EveryFontThroughEveryTypeAndBack) {
     const int height = format == Format::Fnt ? int(original.size() / kGlyphs) : static_cast<unsigned char>(original[0]);
     for (const Intermediate& via : Intermediates()) {
       if (via.onlyHeight != 0 && via.onlyHeight != height) continue;
-      ConvertOptions back;  // what the intermediate type cannot hold comes back as options
+      ConvertOptions forth = via.options, back;  // what the intermediate type cannot hold comes back as options
+      forth.to = via.named;
+      back.from = via.named;
       if (headered && !via.keepsSpacing) back.spacing = static_cast<unsigned char>(original[2]);
       if (headered && !via.keepsSpaceWidth) back.spaceWidth = static_cast<unsigned char>(original[1]);
-      const std::string what = font.filename().string() + " via " + via.extension + (via.options.psf1 ? " (PSF 1)" : "") +
+      const std::string what = font.filename().string() + " via " + (via.named ? "bmfont" : via.extension) + (via.options.psf1 ? " (PSF 1)" : "") +
                                (via.options.bdfEncoding == BdfEncoding::Cp437 ? " (CP437)" : "");
       const fs::path middle = dir / ("middle." + via.extension);
       const fs::path result = dir / ("result" + font.extension().string());
       try {
-        EXPECT_TRUE(ConvertFile(font, middle, via.options).empty()) << what;
+        EXPECT_TRUE(ConvertFile(font, middle, forth).empty()) << what;
         EXPECT_TRUE(ConvertFile(middle, result, back).empty()) << what;
       } catch (const ConvertError& error) {
         ADD_FAILURE() << what << ": " << error.what();
@@ -79,7 +82,7 @@ TEST(KitRoundTripTest, EveryFontThroughEveryTypeAndBack) {
       // Only the width of a narrow GL1 font is lost: 8-pixel types keep 8,
       // GL2 keeps the ink, so the font comes back as wide as its widest glyph.
       const bool widthLost = format == Format::Gl1 && width < 8 &&
-                             (via.extension == "fnt" || via.options.psf1 || via.extension == "gl2" || via.extension == "hex");
+                             ((via.extension == "fnt" && !via.named) || via.options.psf1 || via.extension == "gl2" || via.extension == "hex");
       if (!widthLost) {
         EXPECT_TRUE(bytes == original) << what << ": not byte for byte";
         continue;
