@@ -645,3 +645,74 @@ TEST(DebianFontsTest, WideAndLargeFontsPassWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+const char* const kDejaVuMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+// Code page 850 between the kit and Unicode: ð of DejaVu Sans Mono lands on
+// 0xD0 (╨ in code page 437), and goes back out as U+00F0.
+TEST(DebianFontsTest, CodePage850PutsEthOnD0) {
+  REQUIRE_FILE(kDejaVuMono, "fonts-dejavu-core");
+  const fs::path dir = TempDir("cp850");
+  const fs::path cp850 = dir / "cp850.gl1", cp437 = dir / "cp437.gl1", bdf = dir / "cp850.bdf", back = dir / "back.gl1";
+  ASSERT_EQ(Convert("--crop --size 16 --codepage 850 " + Quote(kDejaVuMono) + " " + Quote(cp850)).exitCode, 0);
+  ASSERT_EQ(Convert("--crop --size 16 " + Quote(kDejaVuMono) + " " + Quote(cp437)).exitCode, 0);
+  const std::string font = ReadFile(cp850);
+  const int height = static_cast<unsigned char>(font[0]);
+  const std::string eth = font.substr(3 + 0xD0 * size_t(height), size_t(height));
+  EXPECT_NE(eth, std::string(size_t(height), '\0'));
+  EXPECT_NE(eth, ReadFile(cp437).substr(3 + 0xD0 * size_t(height), size_t(height)));  // ╨ there
+  EXPECT_EQ(font.substr(3 + 'A' * size_t(height), size_t(height)), ReadFile(cp437).substr(3 + 'A' * size_t(height), size_t(height)));
+  const Result written = Convert("--codepage 850 " + Quote(cp850) + " " + Quote(bdf));
+  ASSERT_EQ(written.exitCode, 0) << written.output;
+  const std::string text = ReadFile(bdf);
+  const size_t at = text.find("\nENCODING 240\n");
+  ASSERT_NE(at, std::string::npos);
+  const size_t bitmap = text.find("BITMAP\n", at) + 7;
+  std::string rows;
+  std::istringstream lines(text.substr(bitmap));
+  for (std::string line; int(rows.size()) < height && std::getline(lines, line);) rows += char(std::stoi(line, nullptr, 16));
+  EXPECT_EQ(rows, eth);
+  ASSERT_EQ(Convert("--codepage 850 " + Quote(bdf) + " " + Quote(back)).exitCode, 0);
+  EXPECT_TRUE(ReadFile(back) == font);
+  // Read in code page 437, ð has no code, and the messages say which code page.
+  const Result read437 = Convert(Quote(bdf) + " " + Quote(dir / "x.gl1"));
+  EXPECT_NE(read437.output.find("Codepage 437"), std::string::npos) << read437.output;
+}
+
+// A WOFF2 font and the second font of a collection (both made here with
+// fontTools) come in as their TrueType files do.
+TEST(DebianFontsTest, Woff2AndCollectionsReadLikeTheirFonts) {
+  REQUIRE_FILE(kDejaVuMono, "fonts-dejavu-core");
+  const std::string sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (RunCommand("/usr/bin/python3 -c 'import fontTools, brotli'").exitCode != 0) {
+    GTEST_SKIP() << "fontTools or brotli is missing: install the Debian packages python3-fonttools python3-brotli";
+  }
+  const fs::path dir = TempDir("collections");
+  const fs::path woff2 = dir / "mono.woff2", ttc = dir / "two.ttc";
+  const Result made = RunCommand(
+      "/usr/bin/python3 -c \"import sys\nfrom fontTools.ttLib import TTFont\nfrom fontTools.ttLib.ttCollection import TTCollection\n"
+      "f = TTFont(sys.argv[1]); f.flavor = 'woff2'; f.save(sys.argv[3])\n"
+      "c = TTCollection(); c.fonts = [TTFont(sys.argv[2]), TTFont(sys.argv[1])]; c.save(sys.argv[4])\" " +
+      Quote(kDejaVuMono) + " " + Quote(sans) + " " + Quote(woff2) + " " + Quote(ttc));
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  auto kitFont = [&](const std::string& options, const fs::path& source) {
+    const fs::path target = dir / "font.gl2";
+    const Result result = Convert("--crop --size 12 " + options + " " + Quote(source) + " " + Quote(target));
+    EXPECT_EQ(result.exitCode, 0) << source << " " << options << ": " << result.output;
+    return ReadFile(target);
+  };
+  const std::string mono = kitFont("", kDejaVuMono);
+  EXPECT_TRUE(kitFont("", woff2) == mono);
+  EXPECT_TRUE(kitFont("--face=1", ttc) == mono);
+  EXPECT_TRUE(kitFont("--face=0", ttc) == kitFont("", sans));
+  EXPECT_FALSE(kitFont("", ttc) == mono);
+  const Result beyond = Convert("--size 12 --face=2 " + Quote(ttc) + " " + Quote(dir / "x.gl2"));
+  EXPECT_EQ(beyond.exitCode, 1);
+  EXPECT_NE(beyond.output.find("hat 2 Schriften"), std::string::npos) << beyond.output;
+  const Result info = Convert("--info " + Quote(ttc));
+  EXPECT_NE(info.output.find("1: DejaVu Sans Mono Book"), std::string::npos) << info.output;
+}
+
+}  // namespace
