@@ -16,7 +16,7 @@
 namespace convert {
 namespace {
 
-constexpr int kColumns = 16;     // glyphs a row of the page
+constexpr int kColumns = 16;  // glyphs a row of the page, at least
 constexpr int kMaxPageSide = 16384;
 
 // The words of a descriptor line: its tag, then key=value pairs (a value in
@@ -117,9 +117,12 @@ BmFontFiles WriteBmFont(const SourceFont& font, const std::string& name) {
   // Each glyph in a cell of the page, one pixel apart; as wide as the font
   // (fixed) or its ink (variable), always as high as the line.
   const int count = int(font.glyphs.size());
-  const int cellWidth = std::max(1, font.width), rows = std::max(1, (count + kColumns - 1) / kColumns);
+  // A square page for many glyphs, so that no side grows past what engines load.
+  int columns = kColumns;
+  while (columns * columns < count) ++columns;
+  const int cellWidth = std::max(1, font.width), rows = std::max(1, (count + columns - 1) / columns);
   Picture page;
-  page.width = kColumns * (cellWidth + 1) + 1;
+  page.width = columns * (cellWidth + 1) + 1;
   page.height = rows * (font.height + 1) + 1;
   page.rgba.assign(size_t(page.width) * page.height * 4, 0);
   const CodePage& codePage = CodePage::Get(font.codePage);
@@ -132,7 +135,7 @@ BmFontFiles WriteBmFont(const SourceFont& font, const std::string& name) {
                                        : glyph.code >= 0 && glyph.code < 256 ? long(codePage.CodePoint(int(glyph.code)))
                                                                              : -1;
     if (id < 0 || !ids.insert(id).second) continue;
-    const int x0 = 1 + (g % kColumns) * (cellWidth + 1), y0 = 1 + (g / kColumns) * (font.height + 1);
+    const int x0 = 1 + (g % columns) * (cellWidth + 1), y0 = 1 + (g / columns) * (font.height + 1);
     const int ink = InkRight(font, glyph);
     const int width = variable ? ink : font.width;
     for (int y = 0; y < font.height; ++y) {

@@ -245,9 +245,9 @@ std::string TypeTable() {
          "  .hex  Unifont  beliebig       8..32 x 16        8/16/24/32   Unicode\n"
          "  .otb  OTB      256            bis 8 x 1..32     je Glyphe    Unicode\n"
          "  .png  Bild     256            bis 8 x 1..32     je Glyphe    Position\n"
-         "  .h    C        256            bis 8 x 1..32     je Glyphe    Codepage\n"
+         "  .h    C        beliebig       bis 64 x 64       je Glyphe    Unicode\n"
          "  gfx   GFX (.h) 256            bis 8 x 1..32     je Glyphe    Codepage\n"
-         "  bmfont BMFont  256            bis 8 x 1..32     je Glyphe    Unicode\n"
+         "  bmfont BMFont  beliebig       bis 64 x 64       je Glyphe    Unicode\n"
          "  .ttf .otf .ttc .otc .woff .woff2 .dfont .pfa .pfb\n"
          "        Umriss   beliebig       in --size Pixeln  je Glyphe    Unicode      (nur Quelle)\n"
          "  .psf.gz .psfu.gz .bdf.gz .pcf.gz   mit gzip gepackt\n";
