@@ -71,6 +71,20 @@ void PrepareWhole(SourceFont& font, Format to, const ConvertOptions& options, co
                       " Glyphen bleiben draußen.");
     font.glyphs.resize(512);
   }
+  // Cells the target holds in one size only: blank columns and rows go (or
+  // come) without a question, ink only with --crop. PSF 1 is 8 wide; .hex 16
+  // rows high, the baseline two above the bottom.
+  auto fitCells = [&](int left, int top, int width, int height, const std::string& why) {
+    SourceFont fitted = font;
+    const long lost = Recell(fitted, left, top, width, height);
+    if (lost > 0 && !options.crop) return;  // the writer refuses with its own line
+    if (lost > 0) notices.push_back("Beschnitten: " + why + "; " + std::to_string(lost) + " Pixel fallen weg.");
+    font = std::move(fitted);
+  };
+  if (to == Format::Psf && options.psf1 && font.width > 8) fitCells(0, 0, 8, font.height, "PSF 1 ist 8 Pixel breit");
+  if (to == Format::Hex && font.height != 16) {
+    fitCells(0, WholeAscent(font) - 14, font.width, 16, "Unifont-Dateien sind 16 Zeilen hoch");
+  }
   if (options.spacing) font.hints.spacing = *options.spacing;
   if (options.spaceWidth) font.hints.spaceWidth = *options.spaceWidth;
 }

@@ -340,6 +340,30 @@ int InkRight(const SourceFont& font, const SourceGlyph& glyph) {
   return right;
 }
 
+long Recell(SourceFont& font, int left, int top, int width, int height) {
+  long lost = 0;
+  for (SourceGlyph& glyph : font.glyphs) {
+    std::vector<uint8_t> cells(size_t(width) * height, 0);
+    for (int y = 0; y < font.height; ++y) {
+      for (int x = 0; x < font.width; ++x) {
+        if (!glyph.pixels[size_t(y) * font.width + x]) continue;
+        const int nx = x - left, ny = y - top;
+        if (nx >= 0 && ny >= 0 && nx < width && ny < height) {
+          cells[size_t(ny) * width + nx] = 1;
+        } else {
+          ++lost;
+        }
+      }
+    }
+    glyph.pixels = std::move(cells);
+  }
+  if (font.ascent) font.ascent = std::clamp(*font.ascent - top, 0, height);
+  font.originColumn -= left;
+  font.width = width;
+  font.height = height;
+  return lost;
+}
+
 SourceFont KitAsWhole(const GlyphSet& set, bool equivalents) {
   const CodePage& page = CodePage::Get(set.codePage);
   SourceFont font = FromRows(set.width, set.height, set.rows, false);

@@ -125,6 +125,12 @@ int WholeAscent(const SourceFont& font);
 // The rightmost column with ink of a cell glyph, plus one; 0 when blank.
 int InkRight(const SourceFont& font, const SourceGlyph& glyph);
 
+// The font in cells of width x height whose top left is cell column `left`,
+// row `top` of the old ones (negative: blank columns or rows come in front);
+// the ascent and pen position move with them. Returns the ink pixels that
+// fall outside.
+long Recell(SourceFont& font, int left, int top, int width, int height);
+
 // A GlyphSet as a SourceFont at position codes, for the kit's own readers.
 SourceFont FromRows(int width, int height, const std::vector<uint8_t>& rows, bool bit0Leftmost);
 
