@@ -202,6 +202,8 @@ SourceFont CellFont(const BitmapFont& bitmap, const std::string& name) {
   const std::optional<int> kitWidth = IntProperty(bitmap, "GLYPHRA_WIDTH", 1, 255);
   if (kitWidth && font.originColumn == 0 && *kitWidth < font.width) NarrowBlankColumns(font, *kitWidth);
   FindHints(bitmap, advances, rightGaps, spaceAdvance, font);
+  font.copyright = Property(bitmap, "COPYRIGHT");
+  font.license = Property(bitmap, "LICENSE");
   return font;
 }
 

@@ -15,6 +15,8 @@
 #include "convert/otb_format.h"
 #include "convert/png_sheet.h"
 #include "convert/psf_format.h"
+#include "convert/ttf_format.h"
+#include "convert/woff_format.h"
 
 namespace fs = std::filesystem;
 
@@ -118,8 +120,11 @@ std::optional<Format> FormatOf(const fs::path& file) {
   if (packed) return std::nullopt;
   if (ext == ".otb") return Format::Otb;
   if (ext == ".hex") return Format::Hex;
-  for (const char* outline : {".ttf", ".otf", ".ttc", ".otc", ".woff", ".woff2", ".dfont", ".pfa", ".pfb"}) {
-    if (ext == outline) return Format::Outline;
+  if (ext == ".ttf" || ext == ".otf") return Format::Outline;
+  if (ext == ".woff") return Format::Woff;
+  if (ext == ".woff2") return Format::Woff2;
+  for (const char* other : {".ttc", ".otc", ".dfont", ".pfa", ".pfb"}) {
+    if (ext == other) return Format::OtherOutline;
   }
   if (ext == ".fnt") return Format::Fnt;
   if (ext == ".gl1") return Format::Gl1;
@@ -129,11 +134,15 @@ std::optional<Format> FormatOf(const fs::path& file) {
   return std::nullopt;
 }
 
-bool CanWrite(Format format) { return format != Format::Pcf && format != Format::Outline; }
+bool CanWrite(Format format) { return format != Format::Pcf && format != Format::OtherOutline; }
 
 bool CanRead(Format format) { return format != Format::CHeader && format != Format::Gfx; }
 
-bool TakesSize(Format format) { return format == Format::Outline || format == Format::Otb; }
+bool TakesStrikes(Format format) {
+  return format == Format::Otb || format == Format::Outline || format == Format::Woff || format == Format::Woff2;
+}
+
+bool TakesSize(Format format) { return TakesStrikes(format) || format == Format::OtherOutline; }
 
 bool IsKitFormat(Format format) { return format == Format::Fnt || format == Format::Gl1 || format == Format::Gl2; }
 
@@ -166,6 +175,9 @@ SourceFont ReadFont(Format format, const std::string& bytes, const std::string& 
     case Format::Pcf:
     case Format::Otb:
     case Format::Outline:
+    case Format::Woff:
+    case Format::Woff2:  // FreeType unwraps web fonts itself
+    case Format::OtherOutline:
       return ReadFreeTypeFont(IsGzipData(bytes) ? Gunzip(bytes, name) : bytes, name,
                               FreeTypeRequest{request.pixelSize, request.face,
                                               request.whole ? nullptr : &CodePage::Get(request.codePage)});
@@ -198,15 +210,21 @@ std::string WriteFont(Format format, const GlyphSet& set, const ConvertOptions& 
     case Format::Hex:
       return WriteHex(set);
     case Format::Otb:
-      return WriteOtb(set, family);
+      return WriteOtb(set, family, options.strikes);
     case Format::CHeader:
       return WriteCHeader(KitAsWhole(set, false), family);
     case Format::Gfx:
       return WriteGfx(KitAsWhole(set, false), family);
     case Format::BmFont:
       return WriteBmFont(KitAsWhole(set, false), family).descriptor;
-    case Format::Pcf:
     case Format::Outline:
+      return WriteTtf(set, family, options.strikes);
+    case Format::Woff:
+      return WrapWoff(WriteTtf(set, family, options.strikes));
+    case Format::Woff2:
+      return WrapWoff2(WriteTtf(set, family, options.strikes));
+    case Format::Pcf:
+    case Format::OtherOutline:
       break;
   }
   throw ConvertError("Unbekannter Schrifttyp.");
@@ -221,6 +239,8 @@ std::optional<Format> FormatOfContent(const std::string& packed) {
   if (starts("\x01"
              "fcp")) return Format::Pcf;
   if (starts(std::string_view("\0\1\0\0", 4)) || starts("OTTO") || starts("true")) return Format::Outline;
+  if (starts("wOFF")) return Format::Woff;
+  if (starts("wOF2")) return Format::Woff2;
   return std::nullopt;
 }
 

@@ -18,11 +18,14 @@ enum class Format {
   // clang-format on
   Pcf,      // read only, through FreeType
   Otb,      // OpenType bitmap font
-  Outline,  // TrueType or OpenType outlines: read only, at --size pixels
+  Outline,  // TrueType or OpenType outlines: read at --size pixels; written traced from the pixels
   Hex,      // GNU Unifont's .hex
-  BmFont,   // the games' bitmap font: a text descriptor and its PNG page
-  CHeader,  // a C header of the glyphs' bitmaps, for devices (write only)
-  Gfx,      // a C header in the GFX font layout of Arduino display libraries (write only)
+  Woff,     // web fonts: the outline font wrapped in WOFF 1
+  Woff2,    // and in WOFF2
+  OtherOutline,  // collections (.ttc, .otc), Mac (.dfont) and Type 1 fonts (.pfa, .pfb): read only, through FreeType
+  BmFont,        // the games' bitmap font: a text descriptor and its PNG page
+  CHeader,       // a C header of the glyphs' bitmaps, for devices (write only)
+  Gfx,           // a C header in the GFX font layout of Arduino display libraries (write only)
 };
 
 struct ConvertOptions {
@@ -34,15 +37,19 @@ struct ConvertOptions {
   std::optional<int> pixelSize;    // --size: an outline font's pixel size, a bitmap strike
   std::optional<Format> from, to;  // the types, when not by the names' extensions
   bool gzipOutput = false;         // --to named a packed type: standard output is gzip-compressed
+  std::vector<int> strikes = {1};  // --strikes: the embedded bitmaps of OpenType targets, as multiples
   int codePage = 437;              // --codepage: what the kit's codes stand for
   int face = 0;                    // --face: the font of a collection
 };
 
 // By extension, in any letter case: .fnt .gl1 .gl2 .psf .psfu .bdf .png .pcf
-// .otb .hex, the outline fonts .ttf .otf .ttc .otc .woff .woff2 .dfont .pfa .pfb, and .psf.gz .psfu.gz .bdf.gz .pcf.gz for gzip-compressed fonts.
+// .otb .ttf .otf .woff .woff2 .hex .h, the fonts only FreeType reads .ttc .otc
+// .dfont .pfa .pfb, and .psf.gz .psfu.gz .bdf.gz .pcf.gz for gzip-compressed fonts.
 std::optional<Format> FormatOf(const std::filesystem::path& file);
 bool CanWrite(Format format);
 bool CanRead(Format format);
+// Whether the type holds embedded strikes (--strikes).
+bool TakesStrikes(Format format);
 // Whether --size means something for a source of this type.
 bool TakesSize(Format format);
 

@@ -29,7 +29,12 @@ std::string TypeName(Format format) {
     case Format::Otb:
       return "OpenType-Bitmapschrift";
     case Format::Outline:
-      return "Schrift für FreeType (Umrisse oder Bitmaps)";
+      return "TrueType- oder OpenType-Schrift";
+    case Format::Woff:
+    case Format::Woff2:
+      return "Webschrift (WOFF)";
+    case Format::OtherOutline:
+      return "Schrift für FreeType (Sammlung, Mac- oder Type-1-Schrift)";
     case Format::Hex:
       return "Unifont .hex";
     case Format::BmFont:
@@ -69,7 +74,8 @@ std::vector<std::string> DescribeFont(const std::filesystem::path& source, const
   const std::string name = "»" + source.string() + "«";
   std::vector<std::string> lines = {"Datei:      " + source.string(), "Typ:        " + TypeName(*format)};
   std::optional<int> size = options.pixelSize;
-  if (*format == Format::Outline || *format == Format::Otb || *format == Format::Pcf) {
+  if (*format == Format::Outline || *format == Format::Otb || *format == Format::Pcf || *format == Format::Woff ||
+      *format == Format::Woff2 || *format == Format::OtherOutline) {
     const FreeTypeFacts facts = DescribeFreeType(bytes, name, options.face);
     for (size_t i = 0; i < facts.faces.size(); ++i) {
       lines.push_back((i == 0 ? "Schriften:  " : "            ") + std::to_string(i) + ": " + facts.faces[i]);

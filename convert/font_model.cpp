@@ -405,6 +405,8 @@ GlyphSet FitToKit(const SourceFont& font, const FitRules& rules, std::vector<std
   set.codePage = rules.codePage;
   if (font.ascent) set.ascent = std::clamp(*font.ascent - windows.top, 0, windows.height);
   set.rows.assign(size_t(kGlyphs) * windows.height, 0);
+  set.copyright = font.copyright;
+  set.license = font.license;
   const Cut cut = CopyWindows(font, chosen, windows, set);
   Report(font, rules, windows, cut, selection, page, notices);
   return set;

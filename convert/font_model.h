@@ -58,6 +58,7 @@ struct SourceFont {
   int codePage = 437;          // what codes 0..255 stand for in a font by position
   std::vector<SourceGlyph> glyphs;
   FontHints hints;
+  std::string copyright, license;  // where the file names them, for OpenType targets
 };
 
 struct GlyphSet {
@@ -69,6 +70,7 @@ struct GlyphSet {
   int codePage = 437;         // the DOS code page the 256 codes stand for
   std::optional<int> ascent;  // rows above the baseline, when the source said
   std::vector<uint8_t> rows;  // 256 x height bytes, bit 7 the leftmost pixel
+  std::string copyright, license;  // the source's, for OpenType targets
 
   uint8_t Row(int code, int row) const { return rows[size_t(code) * height + row]; }
   uint8_t& Row(int code, int row) { return rows[size_t(code) * height + row]; }

@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include FT_BDF_H
 #include FT_FONT_FORMATS_H
+#include FT_SFNT_NAMES_H
 
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "convert/bitmap_font.h"
 #include "convert/code_page.h"
+#include "convert/sfnt_tables.h"
 #include "base/cp437.h"
 
 namespace convert {
@@ -33,7 +35,7 @@ bool HasKitCode(FT_ULong codePoint, const CodePage& page) {
 // The X11 properties a PCF font carries, as text.
 void ReadProperties(FT_Face face, BitmapFont& font) {
   for (const char* key : {"FONT_ASCENT", "FONT_DESCENT", "SPACING", "DEFAULT_CHAR", "GLYPHRA_SPACING", "GLYPHRA_WIDTH",
-                          "GLYPHRA_SPACE_WIDTH"}) {
+                          "GLYPHRA_SPACE_WIDTH", "COPYRIGHT", "LICENSE"}) {
     BDF_PropertyRec property;
     if (FT_Get_BDF_Property(face, key, &property) != 0) continue;
     switch (property.type) {
@@ -52,20 +54,38 @@ void ReadProperties(FT_Face face, BitmapFont& font) {
   }
 }
 
-// Chooses the size: the outline's pixel size, or the bitmap strike.
-void ChooseSize(FT_Face face, std::optional<int> pixelSize, const std::string& name) {
-  if (FT_IS_SCALABLE(face)) {
+// A Windows entry of an OpenType font's name table, as UTF-8.
+std::optional<std::string> SfntName(FT_Face face, FT_UShort id) {
+  const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+  for (FT_UInt i = 0; i < count; ++i) {
+    FT_SfntName entry;
+    if (FT_Get_Sfnt_Name(face, i, &entry) != 0 || entry.name_id != id || entry.platform_id != 3) continue;
+    std::string text;
+    for (FT_UInt k = 0; k + 1 < entry.string_len; k += 2) {
+      const char32_t unit = char32_t(entry.string[k] << 8 | entry.string[k + 1]);
+      machine::AppendUtf8(text, unit >= 0xD800 && unit < 0xE000 ? U'\uFFFD' : unit);
+    }
+    return text;
+  }
+  return std::nullopt;
+}
+
+// Chooses the size: the outline's pixel size, or the bitmap strike (an
+// outline font the kit made is read at its native strike, the first).
+// Chooses the size; true when it is a strike of bitmaps.
+bool ChooseSize(FT_Face face, std::optional<int> pixelSize, const std::string& name, bool kitMade) {
+  if (FT_IS_SCALABLE(face) && (pixelSize || !kitMade || face->num_fixed_sizes < 1)) {
     if (!pixelSize) {
       throw ConvertError("Die Schrift " + name + " ist eine Umrissschrift; --size N sagt, wie viele Pixel hoch sie gezeichnet wird.");
     }
     if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(*pixelSize)) != 0) {
       throw ConvertError("Die Schrift " + name + " lässt sich nicht in " + std::to_string(*pixelSize) + " Pixeln zeichnen.");
     }
-    return;
+    return false;
   }
   if (face->num_fixed_sizes < 1) throw ConvertError("Die Schrift " + name + " hat weder Umrisse noch Bitmaps.");
   int strike = 0;
-  if (!pixelSize && face->num_fixed_sizes > 1) {
+  if (!pixelSize && face->num_fixed_sizes > 1 && !kitMade) {
     std::string sizes;
     for (int i = 0; i < face->num_fixed_sizes; ++i) sizes += (i ? ", " : "") + std::to_string(face->available_sizes[i].height);
     throw ConvertError("Die Schrift " + name + " hat Bitmaps in mehreren Größen (" + sizes +
@@ -85,6 +105,7 @@ void ChooseSize(FT_Face face, std::optional<int> pixelSize, const std::string& n
     }
   }
   if (FT_Select_Size(face, strike) != 0) throw ConvertError("FreeType wählt die Bitmaps der Schrift " + name + " nicht.");
+  return true;
 }
 
 PlacedGlyph Rendered(FT_GlyphSlot slot, FT_ULong code) {
@@ -136,7 +157,9 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, c
     }
   }
   std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
-  ChooseSize(rawFace, pixelSize, name);
+  // The kit's header values, in a font the kit wrote.
+  const std::optional<std::string> kitValues = SfntName(rawFace, sfnt::kKitValuesNameId);
+  const bool strike = ChooseSize(rawFace, pixelSize, name, kitValues.has_value());
 
   BitmapFont font;
   const char* registry = nullptr;
@@ -161,7 +184,17 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, c
     font.properties["FONT_ASCENT"] = std::to_string((metrics.ascender + 32) >> 6);
     font.properties["FONT_DESCENT"] = std::to_string((-metrics.descender + 32) >> 6);
     font.properties["SPACING"] = FT_IS_FIXED_WIDTH(rawFace) ? "C" : "P";
-    font.boxesInCell = !FT_IS_SCALABLE(rawFace);  // a strike's boxes are its cells
+    for (const auto& [key, id] : {std::pair<const char*, FT_UShort>{"COPYRIGHT", 0}, {"LICENSE", 13}}) {
+      if (const auto text = SfntName(rawFace, id)) font.properties[key] = *text;
+    }
+    if (kitValues) {
+      // The widths and the spacing are those of the native size, the first strike.
+      const bool native = !pixelSize || (rawFace->num_fixed_sizes > 0 && rawFace->available_sizes[0].height == *pixelSize);
+      for (const auto& [key, value] : sfnt::ParseKitValues(*kitValues)) {
+        if (native || key == "SPACING") font.properties[key] = value;
+      }
+    }
+    font.boxesInCell = strike;  // a strike's boxes are its cells
   }
   const bool unicode = font.properties["CHARSET_REGISTRY"] == "ISO10646";
   const FT_Int32 load = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
@@ -172,7 +205,8 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, c
     // Of a large Unicode font only the characters of code page 437 are drawn.
     // An outline font's U+0000 is its empty .null or a box standing for NUL:
     // no glyph for code 0, which a DOS screen shows blank.
-    if ((unicode && request.onlyCodePage != nullptr && !HasKitCode(code, *request.onlyCodePage)) || (code == 0 && FT_IS_SCALABLE(rawFace))) {
+    if ((unicode && request.onlyCodePage != nullptr && !HasKitCode(code, *request.onlyCodePage)) ||
+        (code == 0 && FT_IS_SCALABLE(rawFace) && !kitValues)) {
       skipped.insert(index);
       continue;
     }

@@ -17,7 +17,23 @@ bool ParseNumber(const std::string& text, int& value, int low, int high) {
 
 bool ParseByte(const std::string& text, int& value) { return ParseNumber(text, value, 0, 255); }
 
-const char* const kValueOptions[] = {"--spacing", "--space-width", "--size", "--from", "--to", "--codepage", "--face"};
+// "2,3": the multiples besides the native size, which is always there.
+bool ParseStrikes(const std::string& text, std::vector<int>& strikes) {
+  strikes = {1};
+  for (size_t at = 0; at <= text.size();) {
+    size_t end = text.find(',', at);
+    if (end == std::string::npos) end = text.size();
+    int scale = 0;
+    if (!ParseByte(text.substr(at, end - at), scale) || scale == 0) return false;
+    strikes.push_back(scale);
+    at = end + 1;
+  }
+  std::sort(strikes.begin(), strikes.end());
+  strikes.erase(std::unique(strikes.begin(), strikes.end()), strikes.end());
+  return true;
+}
+
+const char* const kValueOptions[] = {"--spacing", "--space-width", "--size", "--from", "--to", "--codepage", "--face", "--strikes"};
 
 bool TakesValue(const std::string& option) {
   return std::find(std::begin(kValueOptions), std::end(kValueOptions), option) != std::end(kValueOptions);
@@ -43,6 +59,10 @@ std::string TakeValue(const std::string& option, const std::string& value, Conve
     if (!format) return "Die Option " + option + " braucht einen Typ wie fnt, gl1, psf, bdf oder bmfont, nicht »" + value + "«.";
     (option == "--from" ? options.from : options.to) = format;
     if (option == "--to") options.gzipOutput = IsGzipName("x." + value);
+    return "";
+  }
+  if (option == "--strikes") {
+    if (!ParseStrikes(value, options.strikes)) return "Die Option --strikes braucht Vielfache wie 2,3 (1 bis 255), nicht »" + value + "«.";
     return "";
   }
   int number = 0;
@@ -104,7 +124,8 @@ bool ReadArguments(const std::vector<std::string>& args, CommandLine& line, std:
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        line.error = "Die Option " + option + (option == "--from" || option == "--to" ? " braucht einen Typ." : " braucht eine Zahl.");
+        line.error = "Die Option " + option +
+                     (option == "--from" || option == "--to" ? " braucht einen Typ." : option == "--strikes" ? " braucht Vielfache wie 2,3." : " braucht eine Zahl.");
         return false;
       }
       line.error = TakeValue(option, value, line.options);
@@ -152,7 +173,8 @@ bool FindTypes(CommandLine& line) {
 std::string CheckCombination(const CommandLine& line) {
   const ConvertOptions& options = line.options;
   if (line.info) {
-    if (options.psf1 || options.bdfEncoding == BdfEncoding::Cp437 || options.crop || options.spacing || options.spaceWidth || options.to) {
+    if (options.psf1 || options.bdfEncoding == BdfEncoding::Cp437 || options.crop || options.spacing || options.spaceWidth || options.to ||
+        options.strikes.size() > 1) {
       return "Zu --info passen nur --size, --face, --codepage und --from.";
     }
     return "";
@@ -166,7 +188,8 @@ std::string CheckCombination(const CommandLine& line) {
   if (options.pixelSize && options.from && !TakesSize(*options.from)) {
     return "--size gilt nur für eine Umrissschrift (.ttf, .otf, .ttc, .woff, ...) oder eine OpenType-Bitmapschrift (.otb) als Quelle.";
   }
-  if (options.face != 0 && options.from && *options.from != Format::Outline) {
+  if (options.strikes.size() > 1 && !TakesStrikes(to)) return "--strikes gilt nur für ein OpenType-Ziel (.ttf, .otf, .woff, .woff2, .otb).";
+  if (options.face != 0 && options.from && *options.from != Format::OtherOutline && *options.from != Format::Outline) {
     return "--face gilt nur für eine Sammlung von Schriften (.ttc, .otc, .dfont) als Quelle.";
   }
   return "";
@@ -216,6 +239,8 @@ std::string HelpText() {
          "  --codepage=N       die Codepage der Codes des Kits: 437 (Vorgabe), 850, 852,\n"
          "                     855, 857, 860, 861, 862, 863, 865, 866, 869\n"
          "  --size=N           Pixelgröße einer Umrissschrift, Größe der Bitmaps (1 bis 255)\n"
+         "  --strikes=LISTE    weitere Bitmaps im OpenType-Ziel, als Vielfache der\n"
+         "                     eigenen Größe (etwa 2,3: jedes Pixel 2 x 2 und 3 x 3)\n"
          "  --face=N           die Schrift N (ab 0) einer Sammlung (.ttc, .otc, .dfont)\n"
          "  --spacing=N        Platz zwischen den Buchstaben im Ziel (0 bis 255)\n"
          "  --space-width=N    Breite des Leerzeichens im Ziel, für GL2 (0 bis 255)\n"
@@ -241,15 +266,17 @@ std::string TypeTable() {
          "  .psf  PSF 2    beliebig       bis 64 x 64       fest         Unicode\n"
          "        PSF 1    256 oder 512   8 x 1..64         fest         Unicode\n"
          "  .bdf  BDF      beliebig       bis 64 x 64       je Glyphe    Unicode\n"
-         "  .pcf  PCF      beliebig       bis 64 x 64       je Glyphe    Zeichensatz  (nur Quelle)\n"
+         "  .pcf  PCF      beliebig       bis 64 x 64       je Glyphe    Zeichensatz (nur Quelle)\n"
          "  .hex  Unifont  beliebig       8..32 x 16        8/16/24/32   Unicode\n"
          "  .otb  OTB      256            bis 8 x 1..32     je Glyphe    Unicode\n"
+         "  .ttf  TrueType 256            bis 8 x 1..32     je Glyphe    Unicode (Ziel: nachgezogen)\n"
+         "  .woff WOFF     256            bis 8 x 1..32     je Glyphe    Unicode (auch .woff2, .otf)\n"
          "  .png  Bild     256            bis 8 x 1..32     je Glyphe    Position\n"
-         "  .h    C        beliebig       bis 64 x 64       je Glyphe    Unicode\n"
-         "  gfx   GFX (.h) 256            bis 8 x 1..32     je Glyphe    Codepage\n"
+         "  .h    C        beliebig       bis 64 x 64       je Glyphe    Unicode (nur Ziel)\n"
+         "  gfx   GFX (.h) 256            bis 8 x 1..32     je Glyphe    Codepage (nur Ziel)\n"
          "  bmfont BMFont  beliebig       bis 64 x 64       je Glyphe    Unicode\n"
-         "  .ttf .otf .ttc .otc .woff .woff2 .dfont .pfa .pfb\n"
-         "        Umriss   beliebig       in --size Pixeln  je Glyphe    Unicode      (nur Quelle)\n"
+         "  .ttc  FreeType beliebig       in --size Pixeln  je Glyphe    Unicode (nur Quelle; auch\n"
+         "                                                               .otc .dfont .pfa .pfb)\n"
          "  .psf.gz .psfu.gz .bdf.gz .pcf.gz   mit gzip gepackt\n";
 }
 
