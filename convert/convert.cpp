@@ -101,6 +101,8 @@ std::string WriteWhole(Format to, const SourceFont& font, const ConvertOptions& 
       return WriteHex(font, true);
     case Format::CHeader:
       return WriteCHeader(font, family);
+    case Format::Otb:
+      return WriteOtb(font, family, options.strikes);
     default:
       break;
   }
@@ -148,7 +150,7 @@ bool IsKitFormat(Format format) { return format == Format::Fnt || format == Form
 
 bool TakesWholeFonts(Format format) {
   return format == Format::Psf || format == Format::Bdf || format == Format::Hex || format == Format::CHeader ||
-         format == Format::BmFont;
+         format == Format::BmFont || format == Format::Otb;
 }
 
 SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name, std::optional<int> pixelSize) {

@@ -626,6 +626,22 @@ TEST(DebianFontsTest, WideAndLargeFontsPassWhole) {
   ASSERT_EQ(Convert("--psf1 " + Quote(vgaBdf) + " " + Quote(vgaBack)).exitCode, 0);
   EXPECT_EQ(PsfGlyphs(ReadFile(vgaBack)).size(), 512u);
   EXPECT_EQ(KbdTable(vgaBack, dir), KbdTable(vgaPsf, dir));
+  // Into an OpenType bitmap font with all 512 glyphs, each character on its
+  // glyph's pixels: FreeType counts them, and the font read back as PSF
+  // shows every character as the original does.
+  const fs::path vgaOtb = dir / "vga.otb", fromOtb = dir / "from-otb.psf";
+  ASSERT_EQ(Convert(Quote(vgaPsf) + " " + Quote(vgaOtb)).exitCode, 0);
+  EXPECT_NE(Convert("--info " + Quote(vgaOtb)).output.find("Glyphen:    512\n"), std::string::npos);
+  ASSERT_EQ(Convert(Quote(vgaOtb) + " " + Quote(fromOtb)).exitCode, 0);
+  auto byCharacter = [&](const fs::path& file) {
+    std::map<char32_t, std::string> glyphOf;
+    const std::vector<std::string> glyphs = PsfGlyphs(ReadFile(file));
+    for (const auto& [glyph, points] : KbdTable(file, dir)) {
+      for (char32_t cp : points) glyphOf.emplace(cp, glyphs.at(size_t(glyph)));
+    }
+    return glyphOf;
+  };
+  EXPECT_EQ(byCharacter(fromOtb), byCharacter(vgaPsf));
 
   const fs::path unifont = "/usr/share/unifont/unifont.hex";
   REQUIRE_FILE(unifont, "unifont");
@@ -713,6 +729,36 @@ TEST(DebianFontsTest, Woff2AndCollectionsReadLikeTheirFonts) {
   EXPECT_NE(beyond.output.find("hat 2 Schriften"), std::string::npos) << beyond.output;
   const Result info = Convert("--info " + Quote(ttc));
   EXPECT_NE(info.output.find("1: DejaVu Sans Mono Book"), std::string::npos) << info.output;
+}
+
+}  // namespace
+
+namespace {
+
+// A bitmap font of two strikes from elsewhere (a kit-made one, its kit
+// values taken out with fontTools) is refused without --size, naming both
+// sizes, and read at the size --size names.
+TEST(DebianFontsTest, AFontOfSeveralStrikesWantsSize) {
+  if (RunCommand("/usr/bin/python3 -c 'import fontTools'").exitCode != 0) {
+    GTEST_SKIP() << "fontTools is missing: install the Debian package python3-fonttools";
+  }
+  const fs::path dir = TempDir("strikes");
+  const fs::path kit = dir / "kit.otb", foreign = dir / "foreign.otb", target = dir / "out.fnt";
+  ASSERT_EQ(Convert("--strikes 2 " + Quote(kKitFonts / "KRAX16.FNT") + " " + Quote(kit)).exitCode, 0);
+  const Result stripped = RunCommand(
+      "/usr/bin/python3 -c \"import sys\nfrom fontTools.ttLib import TTFont\nf = TTFont(sys.argv[1])\n"
+      "f['name'].names = [n for n in f['name'].names if n.nameID < 256]\nf.save(sys.argv[2])\" " +
+      Quote(kit) + " " + Quote(foreign));
+  ASSERT_EQ(stripped.exitCode, 0) << stripped.output;
+  const Result refused = Convert(Quote(foreign) + " " + Quote(target));
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.output.find("hat Bitmaps in mehreren Größen (16, 32 Pixel); --size N sagt, welche."), std::string::npos)
+      << refused.output;
+  EXPECT_FALSE(fs::exists(target));
+  ASSERT_EQ(Convert("--size 16 " + Quote(foreign) + " " + Quote(target)).exitCode, 0);
+  EXPECT_TRUE(ReadFile(target) == ReadFile(kKitFonts / "KRAX16.FNT"));
+  const Result info = Convert("--info " + Quote(foreign));
+  EXPECT_NE(info.output.find("Bitmaps:    16, 32 Pixel"), std::string::npos) << info.output;
 }
 
 }  // namespace
