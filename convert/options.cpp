@@ -268,7 +268,7 @@ std::string TypeTable() {
          "  .bdf  BDF      beliebig       bis 64 x 64       je Glyphe    Unicode\n"
          "  .pcf  PCF      beliebig       bis 64 x 64       je Glyphe    Zeichensatz (nur Quelle)\n"
          "  .hex  Unifont  beliebig       8..32 x 16        8/16/24/32   Unicode\n"
-         "  .otb  OTB      256            bis 8 x 1..32     je Glyphe    Unicode\n"
+         "  .otb  OTB      beliebig       bis 64 x 64       je Glyphe    Unicode\n"
          "  .ttf  TrueType 256            bis 8 x 1..32     je Glyphe    Unicode (Ziel: nachgezogen)\n"
          "  .woff WOFF     256            bis 8 x 1..32     je Glyphe    Unicode (auch .woff2, .otf)\n"
          "  .png  Bild     256            bis 8 x 1..32     je Glyphe    Position\n"
