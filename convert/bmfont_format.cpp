@@ -131,9 +131,9 @@ BmFontFiles WriteBmFont(const SourceFont& font, const std::string& name) {
   int written = 0;
   for (int g = 0; g < count; ++g) {
     const SourceGlyph& glyph = font.glyphs[g];
-    const long id = font.unicodeMapped ? (glyph.unicode.empty() ? -1 : long(glyph.unicode[0]))
-                                       : glyph.code >= 0 && glyph.code < 256 ? long(codePage.CodePoint(int(glyph.code)))
-                                                                             : -1;
+    const long id = font.unicodeMapped                    ? (glyph.unicode.empty() ? -1 : long(glyph.unicode[0]))
+                    : glyph.code >= 0 && glyph.code < 256 ? long(codePage.CodePoint(int(glyph.code)))
+                                                          : -1;
     if (id < 0 || !ids.insert(id).second) continue;
     const int x0 = 1 + (g % columns) * (cellWidth + 1), y0 = 1 + (g / columns) * (font.height + 1);
     const int ink = InkRight(font, glyph);
@@ -228,9 +228,7 @@ SourceFont ReadBmFont(const std::string& descriptor, const std::string& name,
   if (!sawInfo || !lineHeight) throw ConvertError("Die Datei " + name + " ist keine BMFont-Schrift im Textformat (»info« und »common« fehlen).");
   if (font.glyphs.empty()) throw ConvertError("Die BMFont-Schrift " + name + " enthält keine Glyphe.");
   font.boxesInCell = true;
-  font.properties = {{"CHARSET_REGISTRY", "ISO10646"}, {"CHARSET_ENCODING", "1"},
-                     {"FONT_ASCENT", std::to_string(*base)}, {"FONT_DESCENT", std::to_string(*lineHeight - *base)},
-                     {"SPACING", advances.size() > 1 ? "P" : "C"}};
+  font.properties = {{"CHARSET_REGISTRY", "ISO10646"}, {"CHARSET_ENCODING", "1"}, {"FONT_ASCENT", std::to_string(*base)}, {"FONT_DESCENT", std::to_string(*lineHeight - *base)}, {"SPACING", advances.size() > 1 ? "P" : "C"}};
   return CellFont(font, name);
 }
 

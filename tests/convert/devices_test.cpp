@@ -69,7 +69,9 @@ TEST(DeviceFontsTest, ACProgramDrawsEveryGlyphOfTheHeader) {
         "  int g, r, x;\n"
         "  for (g = 0; g < kit_font_glyphs; ++g) {\n"
         "    for (r = 0; r < kit_font_height; ++r) {\n"
-        "      for (x = 0; x < " + std::to_string(width) + "; ++x) putchar(kit_font_bitmap[g][r][x / 8] & (0x80 >> (x % 8)) ? '#' : '.');\n"
+        "      for (x = 0; x < " +
+        std::to_string(width) +
+        "; ++x) putchar(kit_font_bitmap[g][r][x / 8] & (0x80 >> (x % 8)) ? '#' : '.');\n"
         "      putchar('\\n');\n"
         "    }\n"
         "    putchar('\\n');\n"
@@ -106,9 +108,13 @@ TEST(DeviceFontsTest, ACProgramDrawsEveryGlyphOfTheGfxLayout) {
         "    for (r = 0; r < kit_font.yAdvance; ++r) for (x = 0; x < 8; ++x) cell[r][x] = '.';\n"
         "    for (r = 0; r < g->height; ++r) for (x = 0; x < g->width; ++x, ++bit) {\n"
         "      if (kit_font.bitmap[g->bitmapOffset + bit / 8] & (0x80 >> (bit % 8)))\n"
-        "        cell[" + std::to_string(Ascent(set)) + " + g->yOffset + r][g->xOffset + x] = '#';\n"
+        "        cell[" +
+        std::to_string(Ascent(set)) +
+        " + g->yOffset + r][g->xOffset + x] = '#';\n"
         "    }\n"
-        "    for (r = 0; r < kit_font.yAdvance; ++r) { for (x = 0; x < " + std::to_string(width) + "; ++x) putchar(cell[r][x]); putchar('\\n'); }\n"
+        "    for (r = 0; r < kit_font.yAdvance; ++r) { for (x = 0; x < " +
+        std::to_string(width) +
+        "; ++x) putchar(cell[r][x]); putchar('\\n'); }\n"
         "    putchar('\\n');\n"
         "  }\n"
         "  return kit_font.first == 0 && kit_font.last == 255 ? 0 : 1;\n"
@@ -176,7 +182,8 @@ TEST(DeviceFontsTest, TheBmFontPageHoldsEveryGlyphAtItsPlace) {
       EXPECT_EQ(std::stoi(values["xoffset"]), 0) << font;
       EXPECT_EQ(std::stoi(values["yoffset"]), 0) << font;
       const int ink = InkWidth(set, code);
-      EXPECT_EQ(std::stoi(values["xadvance"]), !set.variable ? set.width + set.spacing : ink > 0 ? ink + set.spacing : std::max(0, set.spaceWidth - set.spacing))
+      EXPECT_EQ(std::stoi(values["xadvance"]), !set.variable ? set.width + set.spacing : ink > 0 ? ink + set.spacing
+                                                                                                 : std::max(0, set.spaceWidth - set.spacing))
           << font << " code " << code;
       for (int r = 0; r < set.height; ++r) {
         for (int x = 0; x < 8; ++x) {
