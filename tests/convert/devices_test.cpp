@@ -82,6 +82,40 @@ TEST(DeviceFontsTest, ACProgramDrawsEveryGlyphOfTheHeader) {
   }
 }
 
+// A whole font of two bytes a row (Terminus, 16 x 32, 512 glyphs) and its code points.
+TEST(DeviceFontsTest, ACProgramDrawsAWholeFontOfWideGlyphs) {
+  REQUIRE_TOOL("gcc", "gcc");
+  REQUIRE_TOOL("g++", "g++");
+  const fs::path terminus = "/usr/share/consolefonts/Uni2-Terminus32x16.psf.gz";
+  if (!fs::exists(terminus)) GTEST_SKIP() << terminus << " is missing: install the Debian package console-setup-linux";
+  const fs::path dir = TempDir("cheader-whole");
+  ASSERT_TRUE(ConvertFile(terminus, dir / "terminus.h", {}).empty());
+  const SourceFont font = ReadFont(Format::Psf, ReadFile(terminus), "»t«");
+  ASSERT_EQ(font.width, 16);
+  std::string expected;
+  for (const SourceGlyph& glyph : font.glyphs) {
+    expected += std::to_string(glyph.unicode.empty() ? 0xFFFFFFFFul : static_cast<unsigned long>(glyph.unicode[0])) + "\n";
+    for (int r = 0; r < font.height; ++r) {
+      for (int x = 0; x < font.width; ++x) expected += glyph.pixels[size_t(r) * font.width + x] ? '#' : '.';
+      expected += '\n';
+    }
+  }
+  const std::string program =
+      "#include <stdio.h>\n#include \"terminus.h\"\n"
+      "int main(void) {\n"
+      "  int g, r, x;\n"
+      "  for (g = 0; g < terminus_glyphs; ++g) {\n"
+      "    printf(\"%lu\\n\", terminus_codes[g]);\n"
+      "    for (r = 0; r < terminus_height; ++r) {\n"
+      "      for (x = 0; x < terminus_width; ++x) putchar(terminus_bitmap[g][r][x / 8] & (0x80 >> (x % 8)) ? '#' : '.');\n"
+      "      putchar('\\n');\n"
+      "    }\n"
+      "  }\n"
+      "  return terminus_bytes_per_row == 2 ? 0 : 1;\n"
+      "}\n";
+  for (const std::string& output : CompileAndRun(dir, program)) EXPECT_TRUE(output == expected);
+}
+
 TEST(DeviceFontsTest, ACProgramDrawsEveryGlyphOfTheGfxLayout) {
   REQUIRE_TOOL("gcc", "gcc");
   REQUIRE_TOOL("g++", "g++");

@@ -613,6 +613,11 @@ TEST(DebianFontsTest, WideAndLargeFontsPassWhole) {
   ASSERT_EQ(RunCommand("gzip -dc " + Quote(terminus) + " > " + Quote(psf)).exitCode, 0);
   ASSERT_EQ(Convert(Quote(psf) + " " + Quote(bdf)).exitCode, 0);
   EXPECT_NE(ReadFile(bdf).find("FONTBOUNDINGBOX 16 32 "), std::string::npos);
+  if (HaveTool("bdftopcf")) {
+    const Result compiled = RunCommand("bdftopcf -o " + Quote(dir / "terminus.pcf") + " " + Quote(bdf));
+    EXPECT_EQ(compiled.exitCode, 0) << compiled.output;
+    EXPECT_TRUE(compiled.output.empty()) << compiled.output;
+  }
   const Result again = Convert(Quote(bdf) + " " + Quote(back));
   ASSERT_EQ(again.exitCode, 0) << again.output;
   EXPECT_TRUE(again.output.empty()) << again.output;
