@@ -39,7 +39,9 @@ constexpr int kScreenBytes = 64000;
 // Questions asked on the screen cover the title on text row 20.
 constexpr int kQuestionRow = 20, kQuestionColumn = 15;
 // Room up to column 39: column 40 holds the frame.
-constexpr int kQuestionRoom = 25;
+constexpr size_t kQuestionRoom = 25;
+// As long as a line typed on the text screen may be.
+constexpr size_t kMaxAnswer = 255;
 
 constexpr char kEsc = 27, kEnter = 13, kBackspace = 8;
 using namespace machine::scan;
@@ -56,6 +58,13 @@ const char* const kNameCopy = "Kopieren";
 const char* const kNameGlyphEditor = "Zeichnen";
 const char* const kNamePaste = "Einfügen";
 
+// An answer in a field of `room` characters: as typed while it fits, else
+// its end behind a "«" that tells of the part scrolled out on the left.
+std::string FieldText(const std::string& answer, size_t room) {
+  if (answer.size() <= room) return answer + std::string(room - answer.size(), ' ');
+  return "\xAE" + answer.substr(answer.size() - (room - 1));
+}
+
 const std::string& Title() {
   static const std::string title = machine::Cp437("Glyphra-Edit ···· Ixo/TR");
   return title;
@@ -64,9 +73,23 @@ const std::string& Title() {
 // A number as the BASIC STR$ writes it: a blank in place of a plus sign.
 std::string Str(int value) { return (value >= 0 ? " " : "") + std::to_string(value); }
 
+// Text row 22 from column 15 has room up to column 40, where the frame runs.
+constexpr size_t kPropertiesRoom = 26;
+
+// The line as it stands in full when it fits; two-digit values that would
+// run past the frame drop the blanks after the commas, and header bytes
+// beyond what the editor makes take the shortest form.
 std::string PropertiesLine(int fontType, int height, int width, int spacing) {
-  std::string line = Str(height) + " hoch," + Str(width) + (fontType == 1 ? " breit," : " Leerz,") + Str(spacing) + " Platz";
-  return machine::Cp437(line.substr(line.find_first_not_of(' ')));
+  const char* widthWord = fontType == 1 ? " breit," : " Leerz,";
+  std::string line = Str(height) + " hoch," + Str(width) + widthWord + Str(spacing) + " Platz";
+  line = line.substr(line.find_first_not_of(' '));
+  if (line.size() > kPropertiesRoom) {
+    line = std::to_string(height) + " hoch," + std::to_string(width) + widthWord + std::to_string(spacing) + " Platz";
+  }
+  if (line.size() > kPropertiesRoom) {
+    line = std::to_string(height) + "h," + std::to_string(width) + (fontType == 1 ? "b," : "L,") + std::to_string(spacing) + "P";
+  }
+  return machine::Cp437(line);
 }
 
 // A message over the title that gives way to the title again once it has
@@ -201,6 +224,7 @@ void DrawEditingScreen(int fontType, int cellWidth, int height, int width, int s
   }
   PrintAt(20, 15, Title(), kTitleColour);
   PrintAt(22, 15, PropertiesLine(fontType, height, width, spacing), kSetColour);
+  DrawFrame();  // a line up to column 40 cleared the frame's pixel column there
   const auto draw = [](void (*widget)(int, int, int, int, int), const screen::Rect& r) { widget(r.x1, r.y1, r.x2, r.y2, 2); };
   draw(VMenuTief, screen::kCharacterField);
   PrintAt(24, 2, machine::Cp437("Zeichen:"), kSetColour);
@@ -326,8 +350,8 @@ bool ConfirmOnEditingScreen(const std::string& utf8Question) {
 }
 
 bool AskOnEditingScreen(const std::string& prompt, std::string& answer) {
-  const int room = kQuestionRoom - static_cast<int>(prompt.size());
-  PrintAt(kQuestionRow, kQuestionColumn, prompt + std::string(static_cast<size_t>(room), ' '), kMessageColour);
+  const size_t room = kQuestionRoom - prompt.size();
+  PrintAt(kQuestionRow, kQuestionColumn, prompt + std::string(room, ' '), kMessageColour);
   answer.clear();
   for (;;) {
     // A close request leaves the question as Esc does.
@@ -336,11 +360,10 @@ bool AskOnEditingScreen(const std::string& prompt, std::string& answer) {
     if (key == std::string(1, kEnter)) return true;
     if (key == std::string(1, kBackspace)) {
       if (!answer.empty()) answer.pop_back();
-    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ' && static_cast<int>(answer.size()) < room) {
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ' && answer.size() < kMaxAnswer) {
       answer += key;
     }
-    PrintAt(kQuestionRow, kQuestionColumn + static_cast<int>(prompt.size()),
-            answer + std::string(static_cast<size_t>(room) - answer.size(), ' '), kMessageColour);
+    PrintAt(kQuestionRow, kQuestionColumn + static_cast<int>(prompt.size()), FieldText(answer, room), kMessageColour);
   }
 }
 
