@@ -345,6 +345,7 @@ bool ConfirmOnEditingScreen(const std::string& utf8Question) {
   DrawFrame();
   // A close request is no "j"; the editing screen then asks about it.
   const bool yes = machine::KeyWaitOrCloseRequest() == "j";
+  machine::DropUnseenButtonChanges();  // a click while it asked is not one on the screen
   RestoreQuestionBand(band);
   return yes;
 }
@@ -356,8 +357,10 @@ bool AskOnEditingScreen(const std::string& prompt, std::string& answer) {
   for (;;) {
     // A close request leaves the question as Esc does.
     const std::string key = machine::KeyWaitOrCloseRequest();
-    if (key.empty() || key == std::string(1, kEsc)) return false;
-    if (key == std::string(1, kEnter)) return true;
+    if (key.empty() || key == std::string(1, kEsc) || key == std::string(1, kEnter)) {
+      machine::DropUnseenButtonChanges();  // a click while it asked is not one on the screen
+      return key == std::string(1, kEnter);
+    }
     if (key == std::string(1, kBackspace)) {
       if (!answer.empty()) answer.pop_back();
     } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ' && answer.size() < kMaxAnswer) {
