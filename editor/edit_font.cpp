@@ -12,6 +12,7 @@
 #include "editor/glyph_commands.h"
 #include "editor/glyph_history.h"
 #include "editor/key_help.h"
+#include "editor/recovery.h"
 #include "lib/editor/editor_lib.h"
 #include "lib/mouse.h"
 #include "lib/screen.h"
@@ -131,6 +132,7 @@ Pointing PollPointing(int& shownCode, TitleMessage* message = nullptr) {
   Pointing p;
   do {
     if (message) message->ExpireAfterAMoment();
+    recovery::Tick();
     p.key = machine::KeyPoll();
     p.buttons = MouseStatus();
     p.code = CodeAt(mouseX, mouseY);
@@ -160,6 +162,7 @@ void ShowPicture(const std::string& picture) { std::copy(picture.begin(), pictur
 // Whether any pixel of a glyph cell is set where it was not at the start, or
 // the other way round.
 bool GlyphsChanged(int cellWidth, int height) {
+  if (recovery::StartedChanged()) return true;  // reopened from a recovery copy
   const uint8_t* screen = machine::SegmentA000();
   for (int code = 0; code < 256; ++code) {
     for (int r = 0; r < height; ++r) {
@@ -272,7 +275,10 @@ int RunEditingScreen(int cellWidth, int height) {
     if (p.key.empty() && p.buttons == 0 && machine::CloseRequested()) {
       // Closing the window is cancelling the program: the same question.
       machine::TakeCloseRequest();
-      if (MayDropChanges(cellWidth, height)) machine::EndProgram(0);
+      if (MayDropChanges(cellWidth, height)) {
+        recovery::Discard();  // dropped on purpose
+        machine::EndProgram(0);
+      }
       continue;
     }
     if (p.buttons != 0) {
@@ -323,6 +329,7 @@ int RunEditingScreen(int cellWidth, int height) {
 
 int EditFont(int fontType, int cellWidth, int height, int width, int spacing, const std::string& font) {
   DrawEditingScreen(fontType, cellWidth, height, width, spacing, font);
+  recovery::ScreenPainted();
   session.startPicture = Picture();
   session.shownCode = 0;
   session.history = GlyphHistory(height);
@@ -332,6 +339,7 @@ int EditFont(int fontType, int cellWidth, int height, int width, int spacing, co
 
 int ResumeEditFont(int cellWidth, int height) {
   ShowPicture(session.savedPicture);
+  recovery::Thaw();
   return RunEditingScreen(cellWidth, height);
 }
 
@@ -340,6 +348,7 @@ int ResumeEditFont(int cellWidth, int height) {
 // whose last pixel column is the frame's: the frame is drawn again over it
 // (the BIOS characters leave that pixel column clear).
 bool ConfirmOnEditingScreen(const std::string& utf8Question) {
+  recovery::Flush();  // the work as it stands, before the program waits
   const std::string band = QuestionBand();
   PrintAt(kQuestionRow, kQuestionColumn - 1, machine::Cp437(utf8Question), kMessageColour);
   DrawFrame();
@@ -351,6 +360,7 @@ bool ConfirmOnEditingScreen(const std::string& utf8Question) {
 }
 
 bool AskOnEditingScreen(const std::string& prompt, std::string& answer) {
+  recovery::Flush();  // the work as it stands, before the program waits
   const size_t room = kQuestionRoom - prompt.size();
   PrintAt(kQuestionRow, kQuestionColumn, prompt + std::string(room, ' '), kMessageColour);
   answer.clear();

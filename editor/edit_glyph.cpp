@@ -12,6 +12,7 @@
 #include "editor/editing_screen.h"
 #include "editor/editor.h"
 #include "editor/key_help.h"
+#include "editor/recovery.h"
 #include "lib/editor/editor_lib.h"
 #include "lib/mouse.h"
 #include "lib/screen.h"
@@ -193,6 +194,7 @@ GlyphInput PollGlyphInput() {
   MouseShow();
   GlyphInput in;
   for (;;) {
+    recovery::Tick();  // not while a button is held: a drag is not done
     in.key = machine::KeyPoll();
     in.buttons = MouseStatus();
     if (!in.key.empty() || in.buttons != 0 || machine::CloseRequested()) break;
@@ -211,6 +213,9 @@ void EditGlyph(int& code, int cellWidth, int height) {
   const int x0 = screen::CellX(code), y0 = screen::CellY(code);
 
   std::vector<uint8_t> rowBits = ReadCell(x0, y0, cellWidth, height);
+  // The recovery copy takes the cells from the saved screen, this glyph from the grid.
+  const recovery::OpenGlyph open{code, &savedTop, &savedBottom, ReadGrid};
+  const recovery::OpenGlyphGuard openGuard(open);
   DrawGlyphWindow(code, cellWidth, height, rowBits);
   MouseWaitRelease();  // the click that opened the editor paints nothing
 

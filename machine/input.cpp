@@ -7,6 +7,7 @@
 #include "machine/close_request.h"
 #include "machine/internal.h"
 #include "machine/pc.h"
+#include "machine/termination.h"
 #include "machine/video.h"
 
 namespace machine {
@@ -78,6 +79,7 @@ void MouseGetStatus(int& buttons, int& x, int& y) {
     return;
   }
   CurrentHost().Poll(PollReason::MouseStatus);
+  EndIfTerminationSignalled();
   ButtonChange reply{mouse.buttons, mouse.x, mouse.y};
   if (!mouse.changes.empty()) {
     reply = mouse.changes.front();
@@ -113,6 +115,7 @@ bool MouseInstalled() { return mouse.installed; }
 
 std::string KeyPoll() {
   CurrentHost().Poll(PollReason::KeyboardPoll);
+  EndIfTerminationSignalled();
   if (keys.empty()) return {};
   std::string key = std::move(keys.front());
   keys.pop_front();
@@ -145,7 +148,10 @@ int KeysWaiting() { return int(keys.size()); }
 
 float Timer() { return float(CurrentHost().SecondsSinceMidnight()); }
 
-void WaitMicroseconds(uint32_t microseconds) { CurrentHost().Wait(microseconds); }
+void WaitMicroseconds(uint32_t microseconds) {
+  CurrentHost().Wait(microseconds);
+  EndIfTerminationSignalled();
+}
 
 std::string CommandLine() { return commandLine; }
 
