@@ -194,11 +194,11 @@ GlyphInput PollGlyphInput() {
   MouseShow();
   GlyphInput in;
   for (;;) {
-    recovery::Tick();  // not while a button is held: a drag is not done
     in.key = machine::KeyPoll();
     in.buttons = MouseStatus();
     if (!in.key.empty() || in.buttons != 0 || machine::CloseRequested()) break;
     in.released = true;
+    recovery::Tick();  // only with no button held: a drag is not done before
   }
   MouseHide();
   return in;
