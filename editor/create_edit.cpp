@@ -84,9 +84,20 @@ bool AskNewTargetName(DottedName dotted) {
 // Shows the font on the editing screen and writes what it shows when the
 // user chose to save. A save that fails keeps the work: after its message the
 // editing screen is back, and the next save first asks for another name.
-void EditUntilSavedOrCancelled(int fontType, int cellWidth, DottedName dotted) {
+// `askBeforeReplacing`: a new font reopened from its recovery copy, whose
+// name may have come to another file since; the first save asks before it
+// replaces one.
+void EditUntilSavedOrCancelled(int fontType, int cellWidth, DottedName dotted, bool askBeforeReplacing) {
   int choice = EditFont(fontType, cellWidth, state.height, state.width, state.spacing, state.fontRecord);
   while (choice != 0) {
+    if (askBeforeReplacing && FileExists(state.fileName) && !ConfirmOnEditingScreen("Datei überschreiben? (j/N)")) {
+      askBeforeReplacing = false;  // the name question asks about other files itself
+      do {
+        choice = ResumeEditFont(cellWidth, state.height);
+      } while (choice != 0 && !AskNewTargetName(dotted));
+      continue;
+    }
+    askBeforeReplacing = false;
     recovery::Freeze();  // the save marks the cells
     if (SaveFontFromScreen(state.fileName, cellWidth, state.height, state.width, state.spacing)) return;
     ShowSaveFailure();
@@ -112,7 +123,7 @@ void EditAndSave(int action, int fontType, int cellWidth, bool recovered = false
         if (std::uncaught_exceptions() > 0) recovery::FlushOnTheWayOut();
       }
     } wayOut;
-    EditUntilSavedOrCancelled(fontType, cellWidth, DottedNameOf(action));
+    EditUntilSavedOrCancelled(fontType, cellWidth, DottedNameOf(action), recovered && action != 3);
   }
   recovery::Discard();  // saved, or dropped on purpose
   machine::HearCloseRequests(false);  // a request that came meanwhile ends the program now

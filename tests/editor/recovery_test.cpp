@@ -113,6 +113,24 @@ TEST(Recovery, ANewFontAndAnOpenGlyphEditorComeBackAndCancellingAsks) {
   EXPECT_EQ(ReadBytes(dir / "demo.GL2"), expected);
 }
 
+// A new font's name may name another file by the next start: its first save
+// asks before replacing it, and "n" leads to the name question.
+TEST(Recovery, ANewFontReopenedAsksBeforeReplacingAFileOfItsName) {
+  const std::string open = "key 2\nline demo\nline 8\nline 3\nline 1\n";
+  const std::string drawing = edscript::DrawThreeGlyphs();
+  const std::string expected = DrawnAndSaved(open, drawing, "demo.GL2", "");
+  const fs::path dir = MakeTempDir("recovery_replace");
+  HeadlessRun run = RunHeadless(RunEditor, open + drawing, dir);
+  ASSERT_EQ(Copies(dir).size(), 1u);
+  WriteBytes(dir / "demo.GL2", InkedFont());  // made meanwhile
+  run = RunHeadless(RunEditor, "key j\nkey F2\n" + kSettle + "pixels ask.bin\nkey n\nkey F2\nline other\n" + kSettle + "key 0\n", dir);
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(edtest::ShowsText(edtest::LoadScreen(dir / "ask.bin"), 20, 14, machine::Cp437("Datei überschreiben? (j/N"), 12));
+  EXPECT_EQ(ReadBytes(dir / "demo.GL2"), InkedFont());
+  EXPECT_EQ(ReadBytes(dir / "other.GL2"), expected);
+  EXPECT_TRUE(Copies(dir).empty());
+}
+
 // Sessions that change nothing, or whose changes are undone, save, or are
 // dropped on purpose, leave no copy, and the next start asks nothing.
 TEST(Recovery, NoCopyWithoutUnsavedChanges) {
