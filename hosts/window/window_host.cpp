@@ -412,8 +412,8 @@ scaling::ScaleMode ScaleModeFromEnvironment() {
 }  // namespace
 
 std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string& error) {
-  // Ctrl+C in the terminal that started the program ends it at once, as it
-  // would without a window.
+  // SIGINT and SIGTERM are the PC's own (machine/termination): they end the
+  // program at its next poll, as without a window, not through SDL's quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The window's class, read when SDL starts: SDL before 2.28 takes it from
