@@ -23,10 +23,10 @@ namespace {
 const char* const kMagic = "GLYPHRA-WIEDERHERSTELLUNG 1\n";
 const char* const kEnd = "ENDE\n";
 const char* const kPrefix = ".glyphra-recovery-";
-// The largest copy: the header lines, a name of 255 bytes, 256 glyphs of 20 rows.
+// The largest copy: the header lines, the longest name, 256 glyphs of 20 rows.
 constexpr size_t kMostCopyBytes = 8192;
 constexpr int kMaxHeight = 20, kMaxCellWidth = 8;
-constexpr size_t kMaxName = 255;
+constexpr size_t kMaxName = 1024;  // a typed name of 255 with an extension fits
 // How often a poll looks whether the glyphs changed, in seconds of the clock:
 // a change is written well within 2 s.
 constexpr float kCheckSeconds = 0.5f;
