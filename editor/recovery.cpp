@@ -36,9 +36,11 @@ screen::BitOrder OrderOf(int fontType) {
   return fontType == 2 ? screen::BitOrder::LeftmostLow : screen::BitOrder::LeftmostHigh;
 }
 
-// Reads "N N N ...\n" of `count` numbers from `bytes` at `at`.
+// Reads "N N N ...\n" of `count` numbers from `bytes` at `at`, each as the
+// copy is written: decimal digits with no leading zero.
 bool ReadNumbers(const std::string& bytes, size_t& at, int* values, int count) {
   for (int i = 0; i < count; ++i) {
+    if (at + 1 < bytes.size() && bytes[at] == '0' && bytes[at + 1] >= '0' && bytes[at + 1] <= '9') return false;
     size_t digits = 0;
     long value = 0;
     while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9' && digits < 6) {

@@ -222,6 +222,7 @@ TEST(Recovery, DamagedCopiesAreRefused) {
       {"another magic", replaced("GLYPHRA", "GLYPHRB")},
       {"action 4", replaced("2 2 8 3", "4 2 8 3")},
       {"height 21", replaced("2 2 8 3", "2 2 8 21")},
+      {"a leading zero", replaced("2 2 8 3", "2 2 08 3")},
       {"cell width 9", replaced("2 2 8 3", "2 2 9 3")},
       {"no name", replaced("\n7\na b.GL2\n", "\n0\n\n")},
       {"name length wrong", replaced("\n7\n", "\n6\n")},
