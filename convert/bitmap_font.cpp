@@ -204,6 +204,10 @@ SourceFont CellFont(const BitmapFont& bitmap, const std::string& name) {
   FindHints(bitmap, advances, rightGaps, spaceAdvance, font);
   font.copyright = Property(bitmap, "COPYRIGHT");
   font.license = Property(bitmap, "LICENSE");
+  for (const char* key : {"FAMILY_NAME", "WEIGHT_NAME", "SLANT"}) {
+    const std::string value = Property(bitmap, key);
+    if (!value.empty()) font.face += (font.face.empty() ? "" : " ") + value;
+  }
   return font;
 }
 

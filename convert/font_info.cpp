@@ -94,6 +94,7 @@ std::vector<std::string> DescribeFont(const std::filesystem::path& source, const
   request.readBeside = [&source](const std::string& file) { return ReadInputFile(source.parent_path() / file); };
   const SourceFont font = ReadFont(*format, bytes, name, request);
   const bool proportional = font.hints.variable;
+  if (!font.face.empty() && lines.size() == 2) lines.push_back("Schrift:    " + font.face);
   const CodePage& page = CodePage::Get(options.codePage);
   lines.push_back("Glyphen:    " + std::to_string(font.glyphs.size()) + (size && *format == Format::Outline ? " in " + std::to_string(*size) + " Pixeln" : ""));
   lines.push_back("Zelle:      " + std::to_string(font.width) + " x " + std::to_string(font.height) + " Pixel, " +

@@ -59,6 +59,7 @@ struct SourceFont {
   std::vector<SourceGlyph> glyphs;
   FontHints hints;
   std::string copyright, license;  // where the file names them, for OpenType targets
+  std::string face;                // family and style, where the file names them (--info)
 };
 
 struct GlyphSet {

@@ -98,6 +98,7 @@ TEST_F(CommandTest, InfoDescribesAFont) {
   ASSERT_EQ(Convert("KRAX16.FNT krax.bdf").exitCode, 0);
   const Result bdf = Convert("--info --codepage 866 krax.bdf");
   EXPECT_NE(bdf.output.find("Zeichen:    nach Unicode; "), std::string::npos) << bdf.output;
+  EXPECT_NE(bdf.output.find("Schrift:    krax Medium R\n"), std::string::npos) << bdf.output;
   EXPECT_NE(bdf.output.find(" der 256 Zeichen der Codepage 866\n"), std::string::npos) << bdf.output;
   EXPECT_EQ(bdf.output.find("256 der 256"), std::string::npos) << bdf.output;  // Cyrillic is not in 437
 }
