@@ -68,6 +68,11 @@ void PrepareWhole(SourceFont& font, Format to, const ConvertOptions& options, co
                        std::to_string(font.height) + " Pixel groß; glyphra-convert trägt Zellen bis " +
                        std::to_string(kMaxWholeSide) + " x " + std::to_string(kMaxWholeSide) + " Pixel.");
   }
+  if (to == Format::Png && font.glyphs.size() > kGlyphs && options.crop) {
+    notices.push_back("Beschnitten: ein PNG-Bild hält 256 Glyphen; " + std::to_string(font.glyphs.size() - kGlyphs) +
+                      " Glyphen bleiben draußen.");
+    font.glyphs.resize(kGlyphs);
+  }
   if (to == Format::Psf && options.psf1 && font.glyphs.size() > 512 && options.crop) {
     notices.push_back("Beschnitten: PSF 1 hält 512 Glyphen; " + std::to_string(font.glyphs.size() - 512) +
                       " Glyphen bleiben draußen.");
@@ -103,6 +108,8 @@ std::string WriteWhole(Format to, const SourceFont& font, const ConvertOptions& 
       return WriteCHeader(font, family);
     case Format::Otb:
       return WriteOtb(font, family, options.strikes);
+    case Format::Png:
+      return WritePngSheet(font);
     default:
       break;
   }
@@ -150,7 +157,7 @@ bool IsKitFormat(Format format) { return format == Format::Fnt || format == Form
 
 bool TakesWholeFonts(Format format) {
   return format == Format::Psf || format == Format::Bdf || format == Format::Hex || format == Format::CHeader ||
-         format == Format::BmFont || format == Format::Otb;
+         format == Format::BmFont || format == Format::Otb || format == Format::Png;
 }
 
 SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name, std::optional<int> pixelSize) {

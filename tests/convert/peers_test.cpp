@@ -624,6 +624,17 @@ TEST(DebianFontsTest, WideAndLargeFontsPassWhole) {
   EXPECT_EQ(KbdTable(back, dir), KbdTable(psf, dir));
   EXPECT_TRUE(ReadFile(back) == ReadFile(psf)) << "not byte for byte";
 
+  // A PNG sheet holds 256 cells of 16 x 32: the first 256 glyphs with --crop.
+  const fs::path sheet = dir / "terminus.png", fromSheet = dir / "from-sheet.psf";
+  const Result refusedSheet = Convert(Quote(psf) + " " + Quote(sheet));
+  EXPECT_EQ(refusedSheet.exitCode, 1);
+  EXPECT_NE(refusedSheet.output.find("Ein PNG-Bild hält 256 Glyphen; die Schrift hat 512"), std::string::npos) << refusedSheet.output;
+  ASSERT_EQ(Convert("--crop " + Quote(psf) + " " + Quote(sheet)).exitCode, 0);
+  ASSERT_EQ(Convert(Quote(sheet) + " " + Quote(fromSheet)).exitCode, 0);
+  const std::vector<std::string> all = PsfGlyphs(ReadFile(psf)), first = PsfGlyphs(ReadFile(fromSheet));
+  ASSERT_EQ(first.size(), 256u);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), all.begin()));
+
   const fs::path vga = fs::path(kConsoleFonts) / "Uni2-VGA16.psf.gz";  // PSF 1, 512 glyphs
   const fs::path vgaPsf = dir / "vga.psf", vgaBdf = dir / "vga.bdf", vgaBack = dir / "vga-back.psf";
   ASSERT_EQ(RunCommand("gzip -dc " + Quote(vga) + " > " + Quote(vgaPsf)).exitCode, 0);
