@@ -10,7 +10,7 @@
 # BUILD_DIR defaults to $GLYPHRA_BUILD or build/; a missing one is configured
 # as a Release build. The window host's figures need a display: without one
 # the script runs itself under Xvfb. --quick measures every row once, with
-# short runs, and leaves out the OpenGL comparison, the browser build (its
+# short runs (three short turns for the motion figures, which are noisy), and leaves out the OpenGL comparison, the browser build (its
 # rows come only from a build-web/ already there) and the test suite's time:
 # about two minutes. --no-suite leaves out the suite's time alone. Figures
 # are min/median of repeated runs; on a machine shared with other work they
@@ -109,7 +109,7 @@ if [ -x "$bin/window_host/window_idle_cpu" ]; then
 fi
 
 motion_seconds=$([ "$quick" = 1 ] && echo 3 || echo 10)
-motion_rounds=$([ "$quick" = 1 ] && echo 1 || echo 3)
+motion_rounds=3
 if [ -x "$build/editor/editor" ]; then
   say "running motion_cpu ($motion_rounds turns of 2 x $motion_seconds s on 2 screens)"
   MOTION_ROUNDS=$motion_rounds "$root/bench/window_host/motion_cpu.sh" "$build" "$motion_seconds" \
