@@ -10,9 +10,10 @@
 # BUILD_DIR defaults to $GLYPHRA_BUILD or build/; a missing one is configured
 # as a Release build. The window host's figures need a display: without one
 # the script runs itself under Xvfb. --quick measures every row once, with
-# short runs (three short turns for the motion figures, which are noisy), and leaves out the OpenGL comparison, the browser build (its
-# rows come only from a build-web/ already there) and the test suite's time:
-# about two minutes. --no-suite leaves out the suite's time alone. Figures
+# short runs (three short turns for the noisy motion figures), and leaves out
+# the OpenGL comparison, the browser build (its rows come only from a
+# build-web/ already there) and the test suite's time: about a minute and a
+# half. --no-suite leaves out the suite's time alone. Figures
 # are min/median of repeated runs; on a machine shared with other work they
 # stay noisy, so the header says the machine's load.
 set -euo pipefail
