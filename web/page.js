@@ -31,6 +31,8 @@
     syncing: false,       // the user's folder is being written to IndexedDB
     syncPending: false,
     ready: false,         // the module has loaded and the folder is mounted
+    storageFull: false,   // the last sync was refused for want of space
+    persisted: null,      // whether the browser keeps the folder under storage pressure
   };
 
   function say(line) {
@@ -41,15 +43,21 @@
   //
   // Other tabs of the kit keep the same folder. IDBFS's own sync makes one
   // side a mirror of the other, so a tab that wrote later would take back
-  // what another tab saved or uploaded meanwhile. The folder is synced in
-  // both directions instead, against the state both sides had at this
-  // tab's last sync (`synced`, path -> time): what this tab changed goes to
-  // IndexedDB, what another tab changed comes into this tab's folder, and
-  // a file changed on both sides keeps this tab's version, its last save.
+  // what another tab saved or uploaded meanwhile. The folder is synced file
+  // by file in both directions instead, against the state both sides had at
+  // this tab's last sync (`synced`, path -> time): what this tab changed
+  // goes to IndexedDB, what another tab changed comes into this tab's
+  // folder, and a file changed on both sides keeps this tab's version, its
+  // last save. A program's fsync runs this sync too (see folderFs), so a
+  // save is kept, or fails, before the program goes on.
 
   const folderMount = {mountpoint: USER_FOLDER};
   let synced = {};
   const otherTabs = typeof BroadcastChannel === 'function' ? new BroadcastChannel('glyphra-folder') : null;
+
+  // The atomic writer's temporary files (".NAME.glyphra-N.tmp", or
+  // ".glyphra-HASH-N.tmp" for long names) never go to IndexedDB.
+  const TEMPORARY = /\/\.([^/]+\.glyphra-\d+|glyphra-[0-9a-f]{16}-\d+)\.tmp$/;
 
   function time(entry) {
     return entry ? entry.timestamp.getTime() : null;
@@ -71,6 +79,10 @@
     const plan = {toRemote: [], removeRemote: [], toLocal: [], removeLocal: []};
     const paths = new Set([...Object.keys(local), ...Object.keys(remote), ...Object.keys(last)]);
     for (const path of paths) {
+      if (TEMPORARY.test(path)) {
+        if (remote[path]) plan.removeRemote.push(path);  // left by an older page
+        continue;
+      }
       const here = time(local[path]), there = time(remote[path]), before = last[path] ?? null;
       if (here === there) continue;
       if (here !== before) {
@@ -92,15 +104,22 @@
     return plan;
   }
 
+  // One transaction for the whole plan. A write the browser refuses (its
+  // storage full) aborts it without an error event of the requests.
   function carryOut(plan, db, callback) {
     const steps = plan.toRemote.length + plan.removeRemote.length + plan.toLocal.length + plan.removeLocal.length;
     if (steps === 0) return callback(null);
-    const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    let transaction;
+    try {
+      transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    } catch (error) {
+      return callback(error);
+    }
     const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
     let failed = null;
     const done = error => { if (error && !failed) failed = error; };
-    transaction.onerror = event => { done(transaction.error || 'IndexedDB'); event.preventDefault(); };
-    transaction.onabort = () => callback(failed || transaction.error || 'IndexedDB');
+    transaction.onerror = event => { done(transaction.error || event.target.error || 'IndexedDB'); event.preventDefault(); };
+    transaction.onabort = () => callback(transaction.error || failed || 'IndexedDB');
     transaction.oncomplete = () => callback(failed);
     for (const path of plan.toRemote)
       IDBFS.loadLocalEntry(path, (error, entry) => error ? done(error) : IDBFS.storeRemoteEntry(store, path, entry, done));
@@ -110,17 +129,24 @@
     for (const path of plan.removeLocal) IDBFS.removeLocalEntry(path, done);
   }
 
-  function syncFiles() {
+  // Syncs the folder; `callback` (optional) hears the outcome of a sync
+  // that started after this call. A call while one runs queues one more.
+  let callbacksOfNext = [];
+  function syncFiles(callback) {
+    if (typeof callback === 'function') callbacksOfNext.push(callback);
     if (glyphra.syncing) {
       glyphra.syncPending = true;
       return;
     }
     glyphra.syncing = true;
+    const callbacks = callbacksOfNext;
+    callbacksOfNext = [];
     const finish = function (error, sent) {
       glyphra.syncing = false;
-      if (error) say('Ihr Ordner ließ sich in diesem Browser nicht sichern: ' + error);
-      else if (sent && otherTabs) otherTabs.postMessage('changed');
+      storageProblem(error);
+      if (!error && sent && otherTabs) otherTabs.postMessage('changed');
       showFiles();
+      for (const callback of callbacks) callback(error || null);
       if (glyphra.syncPending) {
         glyphra.syncPending = false;
         syncFiles();
@@ -134,11 +160,71 @@
         IDBFS.getLocalSet(folderMount, function (error, now) {
           if (error) return finish(error);
           synced = {};
-          for (const path in now.entries) synced[path] = time(now.entries[path]);
+          for (const path in now.entries)
+            if (!TEMPORARY.test(path)) synced[path] = time(now.entries[path]);
           finish(null, plan.toRemote.length + plan.removeRemote.length > 0);
         });
       });
     });
+  }
+
+  // IDBFS with this page's sync in place of its mirror: a program's fsync
+  // (the atomic writer's, of its temporary file and of the folder after the
+  // rename) waits for it, and a refused write makes the fsync fail, so the
+  // save fails as on a full disk. Filling the folder from IndexedDB at the
+  // start stays IDBFS's own.
+  function folderFs() {
+    return Object.assign({}, IDBFS, {
+      syncfs: (mount, populate, callback) => populate ? IDBFS.syncfs(mount, true, callback) : syncFiles(callback),
+    });
+  }
+
+  // ---- how the browser keeps the folder ----
+
+  const storage = document.getElementById('storage');
+  let keeping = '';  // what the browser said to persist()
+
+  function kilobytes(bytes) {
+    return Math.ceil(bytes / 1024).toLocaleString('de-DE') + ' KB';
+  }
+
+  // A failed sync is told on the page until one succeeds; a full storage
+  // with how much of it is used.
+  function storageProblem(error) {
+    glyphra.storageFull = !!error && error.name === 'QuotaExceededError';
+    if (!error) {
+      storage.textContent = keeping;
+      storage.classList.remove('problem');
+      return;
+    }
+    storage.classList.add('problem');
+    const unsaved = ' Was seitdem gespeichert wurde, ist nur in diesem Tab.';
+    if (!glyphra.storageFull) {
+      storage.textContent = 'Ihr Ordner ließ sich in diesem Browser nicht sichern: ' + error + '.' + unsaved;
+      return;
+    }
+    storage.textContent = 'Der Speicher dieses Browsers für diese Seite ist voll.' + unsaved;
+    if (navigator.storage && navigator.storage.estimate) {
+      navigator.storage.estimate().then(function (e) {
+        if (!glyphra.storageFull) return;
+        storage.textContent = 'Der Speicher dieses Browsers für diese Seite ist voll: ' + kilobytes(e.usage) +
+                              ' von ' + kilobytes(e.quota) + ' belegt.' + unsaved;
+      });
+    }
+  }
+
+  // The browser is asked to keep the folder even when its storage runs low.
+  function askToKeepFolder() {
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persisted()
+      .then(already => already || navigator.storage.persist())
+      .then(function (granted) {
+        glyphra.persisted = granted;
+        keeping = granted ? 'Dieser Browser bewahrt Ihren Ordner dauerhaft auf.'
+                          : 'Dieser Browser darf Ihren Ordner löschen, wenn sein Speicher knapp wird: ' +
+                            'laden Sie wichtige Schriften herunter.';
+        if (!storage.classList.contains('problem')) storage.textContent = keeping;
+      }, () => {});
   }
 
   if (otherTabs) otherTabs.onmessage = () => { if (glyphra.ready) syncFiles(); };
@@ -195,7 +281,7 @@
   // first visit it is filled with a copy of the kit's fonts.
   function mountUserFolder() {
     FS.mkdirTree(USER_FOLDER);
-    FS.mount(IDBFS, {}, USER_FOLDER);
+    FS.mount(folderFs(), {}, USER_FOLDER);
     addRunDependency('user-folder');
     FS.syncfs(true, function (error) {
       if (error) say('Ihr Ordner ließ sich aus diesem Browser nicht lesen: ' + error);
@@ -305,6 +391,7 @@
     onRuntimeInitialized: function () {
       fillUserFolderOnFirstVisit();
       showFiles();
+      askToKeepFolder();
       glyphra.ready = true;
       if (running) {
         listen();

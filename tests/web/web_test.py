@@ -333,32 +333,125 @@ class WebTest(unittest.TestCase):
         finally:
             shutil.rmtree(work, ignore_errors=True)
 
-    def test_two_tabs_keep_what_the_other_saved(self):
+    def test_two_tabs_saving_in_turn_keep_every_font(self):
+        # Two tabs run the editor on the same folder and save in turn: new
+        # fonts with F2, copies with the conversion, a deletion; a fresh tab
+        # then lists what both made, and no temporary file of a save.
+        first, second = self.open("?program=editor"), self.open("?program=editor")
+        tabs = [PageProgram(first), PageProgram(second)]
+        for tab in tabs:
+            tab.settle()
+
+        def new_font(tab, name):
+            tab.run(Session().key("1").line(name).line("8").key("F2"))
+
+        def convert_first_font(tab, name):  # A1.FNT is first in the picker
+            tab.run(Session().key("4").key("Home").key("Enter").line(name).line("8"))
+
+        def holds(tab, name):
+            tab.page.wait_for("FS.analyzePath('/kit/my-fonts/%s').exists && !glyphra.syncing"
+                              " && !glyphra.syncPending" % name)
+
+        def fresh_listing():
+            page = self.open("")
+            names = page.eval(LISTED)
+            stored = page.eval("FS.readdir('/kit/my-fonts')")
+            page.call("Page.close")
+            self.assertEqual([n for n in stored if n.endswith(".tmp")], [])
+            return names
+
+        new_font(tabs[1], "A1.FNT")
+        new_font(tabs[0], "A2.FNT")
+        listed = fresh_listing()
+        self.assertIn("A1.FNT", listed)
+        self.assertIn("A2.FNT", listed)
+
+        convert_first_font(tabs[1], "A3")
+        holds(tabs[0], "A1.FNT")
+        convert_first_font(tabs[0], "A4")
+        listed = fresh_listing()
+        for name in ("A1.FNT", "A2.FNT", "A3.FNT", "A4.FNT", "KRAX16.FNT"):
+            self.assertIn(name, listed)
+
+        # A deletion in one tab stays one when the other saves next.
+        holds(tabs[1], "A2.FNT")
+        tabs[1].run(Session().key("7").key("Home").key("Down").key("Enter").line("j"))
+        new_font(tabs[0], "A5.FNT")
+        listed = fresh_listing()
+        self.assertNotIn("A2.FNT", listed)
+        for name in ("A1.FNT", "A3.FNT", "A4.FNT", "A5.FNT"):
+            self.assertIn(name, listed)
+        for tab in tabs:
+            self.assertNotIn("A2.FNT", tab.page.eval(LISTED))
+            tab.run(Session().key("0"))
+            tab.page.wait_for("glyphra.ended")
+            tab.page.call("Page.close")
+
+    def test_a_save_the_storage_refuses_fails_and_keeps_the_work(self):
+        page = self.open("?program=editor")
+        program = PageProgram(page)
+        program.settle()
+        cell = (3 + 9 * (ord("A") % 35) + 2, 3 + 21 * (ord("A") // 35) + 2)
+        program.run(Session().key("1").line("Q1.FNT").line("8").click(*cell).click(106 + 3, 11 + 3).key("Enter"))
+        # The storage full: F2 shows the failed save, not a frozen screen.
+        page.eval(REFUSE_WRITES)
+        program.run(Session().key("F2"))
+        self.assertTrue(page.eval("glyphra.storageFull"))
+        page.wait_for("document.getElementById('storage').textContent.includes('belegt')")
+        self.assertIn("voll", page.eval("document.getElementById('storage').textContent"))
+        # A key brings the editing screen back; with room again, the next
+        # save asks for a name (Enter keeps it) and keeps the work.
+        page.eval("window.glyphraRefusing = false")
+        program.run(Session().key("Enter").key("F2").line(""))
+        page.wait_for("!glyphra.syncing && !glyphra.syncPending")
+        self.assertFalse(page.eval("glyphra.storageFull"))
+        fresh = self.open("")
+        saved = bytes(fresh.eval("Array.from(FS.readFile('/kit/my-fonts/Q1.FNT'))"))
+        self.assertEqual(len(saved), 256 * 8)
+        self.assertEqual(saved[65 * 8], 0x80)  # A's top left pixel, set before the failed save
+        self.assertNotIn("voll", fresh.eval("document.getElementById('storage').textContent"))
+        for tab in (page, fresh):
+            tab.call("Page.close")
+
+    def test_an_upload_in_one_tab_reaches_the_other(self):
         work = tempfile.mkdtemp(prefix="glyphra-web-")
         try:
-            paths = {}
-            for name in ("One.FNT", "Two.FNT"):
-                paths[name] = os.path.join(work, name)
-                with open(paths[name], "wb") as f:
-                    f.write(bytes(4096))
+            path = os.path.join(work, "One.FNT")
+            with open(path, "wb") as f:
+                f.write(bytes(4096))
             first, second = self.open(""), self.open("")
-            # An upload in one tab reaches the other's folder.
-            upload(first, paths["One.FNT"])
+            upload(first, path)
             second.wait_for("%s.includes('One.FNT') && !glyphra.syncing" % LISTED)
-            # A file deleted in the second tab (as the editor deletes) stays
-            # deleted when the first tab saves next, and that save is kept.
-            second.eval("FS.unlink('/kit/my-fonts/One.FNT'), Module.glyphraSyncFiles()")
-            second.wait_for("!%s.includes('One.FNT') && !glyphra.syncing && !glyphra.syncPending" % LISTED)
-            upload(first, paths["Two.FNT"])
-            for page in (first, second):
-                page.open(self.server.url)
-                names = page.eval(LISTED)
-                self.assertIn("Two.FNT", names)
-                self.assertNotIn("One.FNT", names)
-                self.assertIn("KRAX16.FNT", names)
         finally:
             shutil.rmtree(work, ignore_errors=True)
 
+
+# IndexedDB of the page refusing writes as a full storage does: the
+# transaction aborts with a QuotaExceededError (DevTools' quota override does
+# not reach IndexedDB's writes in this Chromium). Until glyphraRefusing is false.
+REFUSE_WRITES = """(() => {
+    window.glyphraRefusing = true;
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (stores, mode) {
+        const t = transaction.apply(this, arguments);
+        if (mode !== 'readwrite' || !window.glyphraRefusing) return t;
+        const full = new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        Object.defineProperty(t, 'error', {get: () => full});
+        const objectStore = t.objectStore;
+        t.objectStore = function () {
+            const store = objectStore.apply(t, arguments);
+            const put = store.put;
+            store.put = function () {
+                const request = put.apply(store, arguments);
+                queueMicrotask(() => { try { t.abort(); } catch (e) {} });
+                return request;
+            };
+            return store;
+        };
+        return t;
+    };
+    return true;
+})()"""
 
 # Whether leaving the page makes the browser ask first.
 LEAVING_ASKS = ("(() => { const e = new Event('beforeunload', {cancelable: true});"
