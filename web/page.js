@@ -12,8 +12,17 @@
 
   const params = new URLSearchParams(location.search);
   const program = params.get('program');
-  const running = program !== null && PROGRAMS.includes(program);
   const args = params.getAll('arg');
+  // textfont and demo-viewer take a file: without ?arg= the page asks for
+  // one first (a bare name is looked up in the user's folder).
+  const FILE_PROGRAMS = {
+    'textfont': {question: 'Welche Schrift soll textfont in den Textbildschirm laden?', pattern: /\.(fnt|gl1)$/i,
+                 fallback: 'KRAX16.FNT des Kits'},
+    'demo-viewer': {question: 'Welche Textdatei soll demo-viewer zeigen?', pattern: /./,
+                    fallback: 'Beispi08.Bas des Kits'},
+  };
+  const choosing = program !== null && program in FILE_PROGRAMS && args.length === 0;
+  const running = program !== null && PROGRAMS.includes(program) && !choosing;
 
   const stage = document.getElementById('stage');
   const text = document.getElementById('text');
@@ -248,6 +257,7 @@
   }
 
   function showFiles() {
+    showChoices();
     fileList.textContent = '';
     for (const name of userFiles()) {
       const item = document.createElement('li');
@@ -265,16 +275,56 @@
   // says so. The programs find names in any case, so a name that differs
   // only in case is the same file: it is replaced under its old name, never
   // put beside it, where the programs would go on opening the old one.
-  upload.addEventListener('change', async function () {
+  // Stores the chosen files in the folder; returns the names they got.
+  async function uploadFiles(files) {
     const present = new Map(userFiles().map(name => [name.toLowerCase(), name]));
-    for (const file of upload.files) {
+    const stored = [];
+    for (const file of files) {
       const existing = present.get(file.name.toLowerCase());
       if (existing !== undefined && !confirm(existing + ' liegt schon in Ihrem Ordner. Ersetzen?')) continue;
       const bytes = new Uint8Array(await file.arrayBuffer());
-      FS.writeFile(USER_FOLDER + '/' + (existing ?? file.name), bytes);
+      const name = existing ?? file.name;
+      FS.writeFile(USER_FOLDER + '/' + name, bytes);
+      stored.push(name);
     }
+    return stored;
+  }
+
+  upload.addEventListener('change', async function () {
+    await uploadFiles(upload.files);
     upload.value = '';
     syncFiles();
+  });
+
+  // ---- the file for textfont and demo-viewer ----
+
+  function startWith(name) {
+    location.search = '?program=' + encodeURIComponent(program) + '&arg=' + encodeURIComponent(name);
+  }
+
+  function showChoices() {
+    if (!choosing) return;
+    const list = document.getElementById('choice-list');
+    list.textContent = '';
+    const entry = (label, name) => {
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.textContent = label;
+      button.dataset.choice = name;
+      button.addEventListener('click', () => startWith(name));
+      item.appendChild(button);
+      list.appendChild(item);
+    };
+    for (const name of userFiles().filter(name => FILE_PROGRAMS[program].pattern.test(name))) entry(name, name);
+    entry(FILE_PROGRAMS[program].fallback, '');
+  }
+
+  const choiceUpload = document.getElementById('choice-upload');
+  choiceUpload.addEventListener('change', async function () {
+    const stored = await uploadFiles(choiceUpload.files);
+    choiceUpload.value = '';
+    if (stored.length === 0) return;
+    syncFiles(() => startWith(stored[0]));
   });
 
   // The folder comes from IndexedDB before the program starts; on the
@@ -414,12 +464,18 @@
     },
   };
 
-  if (running) {
+  if (choosing) {
+    document.getElementById('chooser').hidden = true;
+    document.getElementById('choice').hidden = false;
+    document.getElementById('choice-title').textContent = program;
+    document.getElementById('choice-question').textContent = FILE_PROGRAMS[program].question;
+    document.title = program + ' · Glyphra';
+  } else if (running) {
     document.getElementById('chooser').hidden = true;
     document.getElementById('run').hidden = false;
     document.getElementById('title').textContent = program;
     document.title = program + ' · Glyphra';
-  } else if (program !== null) {
+  } else if (program !== null && !choosing) {
     say('Kein Programm "' + program + '".');
   }
 

@@ -333,6 +333,40 @@ class WebTest(unittest.TestCase):
         finally:
             shutil.rmtree(work, ignore_errors=True)
 
+    def test_textfont_starts_on_a_font_chosen_from_the_folder(self):
+        work = tempfile.mkdtemp(prefix="glyphra-web-")
+        try:
+            # A font whose glyphs are stripes: every row of code c is c.
+            path = os.path.join(work, "Stripes.FNT")
+            with open(path, "wb") as f:
+                f.write(bytes(c for c in range(256) for _ in range(16)))
+            headless_run(os.path.join(NATIVE, "textmode", "textfont"), work, "snap end.png\n", args=[path])
+            expected = png_rgb(os.path.join(work, "end.png"))
+            page = self.open("?program=textfont")
+            upload(page, path)
+            # The page asks for the font first; the folder's fonts are offered.
+            self.assertIn("Stripes.FNT", page.eval(CHOICES))
+            self.assertNotIn("SOURCES.md", page.eval(CHOICES))
+            box = page.eval("""(() => { const b = document.querySelector('button[data-choice="Stripes.FNT"]');
+                const r = b.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()""")
+            page.click(*box)
+            page.wait_for("window.glyphra !== undefined && glyphra.ended && glyphra.exitCode === 0")
+            self.assertIn("arg=Stripes.FNT", page.eval("location.search"))
+            width, height, rgba = page.canvas_pixels()
+            rgb = bytes(b for i, b in enumerate(rgba) if i % 4 != 3)
+            self.assertEqual((width, height), (640, 400))
+            # The same picture in the new glyphs, but for the text cursor,
+            # which the page draws and the headless host's snapshot leaves out:
+            # scan lines 13 and 14 of one cell.
+            differing = {(i // 3 % 640, i // 3 // 640) for i in range(0, len(rgb), 3) if rgb[i:i + 3] != expected[i:i + 3]}
+            self.assertTrue(differing, "no cursor drawn")
+            x0, y0 = min(x for x, _ in differing) // 8 * 8, min(y for _, y in differing) // 16 * 16
+            self.assertLessEqual(differing, {(x0 + dx, y0 + dy) for dx in range(8) for dy in (13, 14)})
+            self.assertGreater(len(set(expected[i:i + 3] for i in range(0, len(expected), 3))), 1)
+            page.call("Page.close")
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
     def test_two_tabs_saving_in_turn_keep_every_font(self):
         # Two tabs run the editor on the same folder and save in turn: new
         # fonts with F2, copies with the conversion, a deletion; a fresh tab
@@ -456,6 +490,9 @@ REFUSE_WRITES = """(() => {
 # Whether leaving the page makes the browser ask first.
 LEAVING_ASKS = ("(() => { const e = new Event('beforeunload', {cancelable: true});"
                 " window.dispatchEvent(e); return e.defaultPrevented; })()")
+
+# The files the page offers to start a program with.
+CHOICES = "[...document.querySelectorAll('#choice-list button')].map(b => b.dataset.choice)"
 
 # The names of the page's list of the user's folder.
 LISTED = "[...document.querySelectorAll('#file-list button')].map(b => b.dataset.file)"
