@@ -261,7 +261,11 @@
     fileList.textContent = '';
     for (const name of userFiles()) {
       const item = document.createElement('li');
-      item.textContent = name;
+      const label = document.createElement('span');
+      label.className = 'name';
+      label.textContent = name;
+      label.title = name;
+      item.appendChild(label);
       const button = document.createElement('button');
       button.textContent = 'Herunterladen';
       button.dataset.file = name;
@@ -358,7 +362,11 @@
     if (Module.glyphraWake) Module.glyphraWake();
   }
 
+  // Every key goes to the program while the picture has the focus, Tab too;
+  // Shift+Tab leaves the picture as on any page (no program of the kit
+  // reads it), so the keyboard alone gets back to the page.
   function forwardKey(event) {
+    if (event.key === 'Tab' && event.shiftKey && !event.ctrlKey && !event.altKey && !event.metaKey) return;
     const modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
                       (event.metaKey ? 8 : 0);
     const size = lengthBytesUTF8(event.key) + 1;
@@ -370,17 +378,25 @@
     wake();
   }
 
-  let pointerX = 0, pointerY = 0;  // the last position, CSS pixels on the stage
+  // The pointer goes to the host in 1/256 CSS pixels from the picture's top
+  // left, with the picture's size: at a stage of 426.66 pixels, a pointer
+  // between two CSS pixels lands on the PC's pixel under it.
+  const SUBPIXELS = 256;
+  const picture = document.getElementById('screen');
+  let pointerX = 0, pointerY = 0, pictureW = 0, pictureH = 0;
 
   function tellPointer(buttons) {
-    Module._glyphra_web_pointer(pointerX, pointerY, stage.clientWidth, stage.clientHeight, buttons);
+    if (pictureW <= 0) return;
+    Module._glyphra_web_pointer(pointerX, pointerY, pictureW, pictureH, buttons);
     wake();
   }
 
   function forwardPointer(event, buttons) {
-    const box = stage.getBoundingClientRect();
-    pointerX = Math.floor(event.clientX - box.left - stage.clientLeft);
-    pointerY = Math.floor(event.clientY - box.top - stage.clientTop);
+    const box = picture.getBoundingClientRect();
+    pointerX = Math.floor((event.clientX - box.left) * SUBPIXELS);
+    pointerY = Math.floor((event.clientY - box.top) * SUBPIXELS);
+    pictureW = Math.round(box.width * SUBPIXELS);
+    pictureH = Math.round(box.height * SUBPIXELS);
     tellPointer(buttons);
   }
 

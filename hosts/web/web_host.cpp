@@ -241,12 +241,14 @@ class WebHost final : public Host {
     if (!keys.empty()) Input(false);
   }
 
-  void Pointer(int x, int y, int stageW, int stageH, int buttons) {
+  // (x, y) in units of the picture's size w x h: any fine grid the page
+  // measures in, so a pointer between two CSS pixels keeps its place.
+  void Pointer(int x, int y, int w, int h, int buttons) {
     Input(true);
-    stageX_ = x;
-    stageY_ = y;
-    stageW_ = stageW;
-    stageH_ = stageH;
+    pointerX_ = x;
+    pointerY_ = y;
+    pictureW_ = w;
+    pictureH_ = h;
     if (buttons != buttons_.Held()) buttons_.Change(buttons, x, y);
   }
 
@@ -277,16 +279,16 @@ class WebHost final : public Host {
     }
   }
 
-  void StageToVirtual(int x, int y, int& vx, int& vy) const {
+  void PictureToVirtual(int x, int y, int& vx, int& vy) const {
     int maxX, maxY;
     MouseVirtualRange(maxX, maxY);
-    hostinput::WindowToVirtual(hostinput::Letterbox(stageW_, stageH_), maxX, maxY, x, y, vx, vy);
+    hostinput::WindowToVirtual(hostinput::Area{0, 0, pictureW_, pictureH_}, maxX, maxY, x, y, vx, vy);
   }
 
   void FeedMouse() {
-    const hostinput::ButtonChanges::State state = buttons_.Next(stageX_, stageY_);
+    const hostinput::ButtonChanges::State state = buttons_.Next(pointerX_, pointerY_);
     int vx, vy;
-    StageToVirtual(state.x, state.y, vx, vy);
+    PictureToVirtual(state.x, state.y, vx, vy);
     SetMouseState(vx, vy, state.mask);
   }
 
@@ -295,7 +297,7 @@ class WebHost final : public Host {
     p.visible = MousePointerVisible();
     if (p.visible) {
       int vx, vy, maxX, maxY;
-      StageToVirtual(stageX_, stageY_, vx, vy);
+      PictureToVirtual(pointerX_, pointerY_, vx, vy);
       MouseVirtualRange(maxX, maxY);
       hostpicture::VirtualToFrame(frame_, maxX, maxY, vx, vy, p.fx, p.fy);
     }
@@ -308,11 +310,12 @@ class WebHost final : public Host {
     const bool stageChanged = w != placedW_ || h != placedH_;
     if (pictureChanged || mustPresent_ || stageChanged) {
       Present();
-      if (stageW_ == 0) {  // no pointer event yet: the pointer in the middle
-        stageW_ = w;
-        stageH_ = h;
-        stageX_ = w / 2;
-        stageY_ = h / 2;
+      if (pictureW_ == 0) {  // no pointer event yet: the pointer in the middle
+        const hostinput::Area a = hostinput::Letterbox(w, h);
+        pictureW_ = a.w;
+        pictureH_ = a.h;
+        pointerX_ = a.w / 2;
+        pointerY_ = a.h / 2;
       }
     }
     const PointerState pointer = CurrentPointer();
@@ -372,7 +375,7 @@ class WebHost final : public Host {
   bool mustPresent_ = true;
   int placedW_ = -1, placedH_ = -1, placedFrameW_ = 0, placedFrameH_ = 0;
   Clock::time_point lastPresent_{}, lastYield_, lastActivity_;
-  int stageX_ = 0, stageY_ = 0, stageW_ = 0, stageH_ = 0;  // the pointer on the stage, CSS pixels
+  int pointerX_ = 0, pointerY_ = 0, pictureW_ = 0, pictureH_ = 0;  // the pointer on the picture
   hostinput::ButtonChanges buttons_;
   std::deque<std::string> pendingKeys_;
   hostinput::WheelToKeys wheel_;
@@ -424,10 +427,11 @@ EMSCRIPTEN_KEEPALIVE int glyphra_web_settled() {
   return machine::activeHost != nullptr ? machine::activeHost->SettledChecks() : -1;
 }
 
-// The pointer at (x, y) CSS pixels from the stage's top left, the stage's
-// size, and the buttons held (bits: 1 left, 2 right, 4 middle).
-EMSCRIPTEN_KEEPALIVE void glyphra_web_pointer(int x, int y, int stageW, int stageH, int buttons) {
-  if (machine::activeHost != nullptr) machine::activeHost->Pointer(x, y, stageW, stageH, buttons);
+// The pointer at (x, y) from the picture's top left, in units of which the
+// picture is w x h (the page counts 1/256 CSS pixels), and the buttons held
+// (bits: 1 left, 2 right, 4 middle).
+EMSCRIPTEN_KEEPALIVE void glyphra_web_pointer(int x, int y, int w, int h, int buttons) {
+  if (machine::activeHost != nullptr) machine::activeHost->Pointer(x, y, w, h, buttons);
 }
 
 }  // extern "C"

@@ -124,7 +124,7 @@ class PageProgram:
     def point(self, x, y):
         """The page position of the centre of pixel (x, y) of the 320 x 200 screen."""
         ax, ay, aw, ah = self.area
-        return ax + (2 * x + 1) * aw // 640, ay + (2 * y + 1) * ah // 400
+        return ax + (2 * x + 1) * aw / 640, ay + (2 * y + 1) * ah / 400
 
     def settle(self):
         """Until the program has seen the last input and shows what it made of it."""
@@ -366,6 +366,66 @@ class WebTest(unittest.TestCase):
             page.call("Page.close")
         finally:
             shutil.rmtree(work, ignore_errors=True)
+
+    def test_a_narrow_page_lists_the_folder_in_one_column_without_scrolling_sideways(self):
+        work = tempfile.mkdtemp(prefix="glyphra-web-")
+        try:
+            path = os.path.join(work, "L" * 196 + ".FNT")
+            with open(path, "wb") as f:
+                f.write(bytes(4096))
+            page = self.browser.new_page(360, 640)
+            page.open(self.server.url)
+            upload(page, path)
+            self.assertLessEqual(page.eval("document.documentElement.scrollWidth"), 360)
+            # One column, each button on the line of its own name.
+            rows = page.eval("""[...document.querySelectorAll('#file-list li')].map(li => {
+                const n = li.querySelector('.name').getBoundingClientRect();
+                const b = li.querySelector('button').getBoundingClientRect();
+                return [n.left, n.top, n.bottom, b.top, b.bottom, b.right]; })""")
+            self.assertGreater(len(rows), 10)
+            self.assertEqual(len({round(r[0]) for r in rows}), 1)
+            for name_left, name_top, name_bottom, top, bottom, right in rows:
+                self.assertLess(top, name_bottom)
+                self.assertGreater(bottom, name_top)
+                self.assertLessEqual(right, 360)
+            page.call("Page.close")
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+    def test_a_pointer_between_css_pixels_lands_on_the_pixel_under_it(self):
+        # A 1000 x 400 viewport makes the stage 426.66 px wide: a PC pixel
+        # is 1.33 CSS pixels, and the picture starts between two of them.
+        # Each point lies a fifth of a CSS pixel inside the PC pixel's edge.
+        for column, row, offset in ((16, 190, .15), (41, 170, .85), (67, 150, .15), (108, 120, .85), (150, 100, .15),
+                                    (176, 80, .85), (198, 61, .15), (249, 44, .85), (275, 28, .15), (310, 5, .85)):
+            with self.subTest(column=column, row=row):
+                page = self.browser.new_page(1000, 400)
+                page.open(self.server.url + "?program=glyphra-probe")
+                PageProgram(page).settle()
+                left, top, width, height = page.eval("""(() => {
+                    const r = document.getElementById('screen').getBoundingClientRect();
+                    return [r.left, r.top, r.width, r.height]; })()""")
+                stage = page.eval("document.getElementById('stage').getBoundingClientRect().width")
+                self.assertNotEqual(stage, round(stage))
+                self.assertNotEqual(left, round(left))
+                page.key("Enter")
+                PageProgram(page).settle()
+                page.click(left + (column + offset) * width / 320, top + (row + offset) * height / 200)
+                page.wait_for("glyphra.ended")
+                text = page.eval("document.getElementById('text').textContent")
+                # The driver counts 640 across mode 13h's 320 pixels.
+                x, y = map(int, text.split("Klick ")[1].split(",")[:2])
+                self.assertEqual((x // 2, y), (column, row))
+                page.call("Page.close")
+
+    def test_shift_tab_leaves_the_picture(self):
+        page = self.open("?program=glyphra-probe")
+        PageProgram(page).settle()
+        self.assertEqual(page.eval("document.activeElement.id"), "stage")
+        page.key("Tab", modifiers=8)
+        self.assertNotEqual(page.eval("document.activeElement.id"), "stage")
+        self.assertFalse(page.eval("glyphra.ended"))
+        page.call("Page.close")
 
     def test_two_tabs_saving_in_turn_keep_every_font(self):
         # Two tabs run the editor on the same folder and save in turn: new
