@@ -4,15 +4,17 @@ and 4), and the browser build served on 127.0.0.1, for the web tests and
 benchmarks. Standard library only."""
 
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "web"))
+import serve  # noqa: E402
 
 
 def find_chromium():
@@ -28,11 +30,11 @@ def find_chromium():
 
 
 class Server:
-    """A static HTTP server for one folder on 127.0.0.1, on a free port."""
+    """The page of one folder served on 127.0.0.1, on a free port, as
+    ./kit.sh web serves it (web/serve.py)."""
 
     def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd = serve.make_server(folder, quiet=True)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -40,13 +42,6 @@ class Server:
     def close(self):
         self.httpd.shutdown()
         self.httpd.server_close()
-
-
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
-
-    def log_message(self, *args):
-        pass
 
 
 class ProtocolError(RuntimeError):

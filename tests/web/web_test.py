@@ -8,12 +8,15 @@ the native build running the same programs with the same input.
 WEB_DIR is build-web/web (the page and the module), NATIVE_BUILD the native
 build with the programs. Exits 77 when there is no Chromium."""
 
+import gzip
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+import urllib.error
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
@@ -426,6 +429,30 @@ class WebTest(unittest.TestCase):
         self.assertNotEqual(page.eval("document.activeElement.id"), "stage")
         self.assertFalse(page.eval("glyphra.ended"))
         page.call("Page.close")
+
+    def test_the_server_sends_the_page_alone_and_compressed(self):
+        def get(path, gzip_ok=True):
+            request = urllib.request.Request(self.server.url + path,
+                                             headers={"Accept-Encoding": "gzip" if gzip_ok else "identity"})
+            try:
+                with urllib.request.urlopen(request, timeout=30) as answer:
+                    return answer.status, dict(answer.headers), answer.read()
+            except urllib.error.HTTPError as error:
+                return error.code, dict(error.headers), b""
+
+        for path in ("CMakeFiles/", "Makefile", "cmake_install.cmake", "../", "%2e%2e/CMakeCache.txt", ".hidden"):
+            with self.subTest(path=path):
+                self.assertEqual(get(path)[0], 404)
+        with open(os.path.join(WEB_DIR, "kit.wasm"), "rb") as f:
+            wasm = f.read()
+        status, headers, body = get("kit.wasm")
+        self.assertEqual((status, headers["Content-Type"], headers.get("Content-Encoding")),
+                         (200, "application/wasm", "gzip"))
+        self.assertLess(len(body), len(wasm) // 2)
+        self.assertEqual(gzip.decompress(body), wasm)
+        status, headers, body = get("kit.wasm", gzip_ok=False)
+        self.assertEqual((status, headers.get("Content-Encoding"), body), (200, None, wasm))
+        self.assertEqual(get("?program=editor")[1]["Content-Type"], "text/html; charset=utf-8")
 
     def test_two_tabs_saving_in_turn_keep_every_font(self):
         # Two tabs run the editor on the same folder and save in turn: new
