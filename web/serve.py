@@ -30,6 +30,7 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
 
     folder = "."
     quiet = False
+    extra_headers = {}
     _compressed = {}  # (name, mtime, size) -> gzip bytes
     _lock = threading.Lock()
 
@@ -64,6 +65,8 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
         self.send_header("Vary", "Accept-Encoding")
         if encoding:
             self.send_header("Content-Encoding", encoding)
+        for header, value in self.extra_headers.items():
+            self.send_header(header, value)
         self.end_headers()
         if send_body:
             self.wfile.write(body)
@@ -91,9 +94,10 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
             super().log_message(*args)
 
 
-def make_server(folder, bind="127.0.0.1", port=0, quiet=False):
+def make_server(folder, bind="127.0.0.1", port=0, quiet=False, extra_headers=None):
     """A threading HTTP server for the page in `folder` (port 0: a free one)."""
-    handler = type("Handler", (PageHandler,), {"folder": os.path.abspath(folder), "quiet": quiet})
+    handler = type("Handler", (PageHandler,), {"folder": os.path.abspath(folder), "quiet": quiet,
+                                               "extra_headers": dict(extra_headers or {})})
     return http.server.ThreadingHTTPServer((bind, port), handler)
 
 

@@ -33,8 +33,8 @@ class Server:
     """The page of one folder served on 127.0.0.1, on a free port, as
     ./kit.sh web serves it (web/serve.py)."""
 
-    def __init__(self, folder):
-        self.httpd = serve.make_server(folder, quiet=True)
+    def __init__(self, folder, extra_headers=None):
+        self.httpd = serve.make_server(folder, quiet=True, extra_headers=extra_headers)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
