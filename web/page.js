@@ -115,7 +115,9 @@
 
   // One transaction for the whole plan. A write the browser refuses (its
   // storage full) aborts it without an error event of the requests.
-  function carryOut(plan, db, callback) {
+  // `applied` gets the time of each file as both sides now hold it (null:
+  // gone from both).
+  function carryOut(plan, db, applied, callback) {
     const steps = plan.toRemote.length + plan.removeRemote.length + plan.toLocal.length + plan.removeLocal.length;
     if (steps === 0) return callback(null);
     let transaction;
@@ -131,11 +133,25 @@
     transaction.onabort = () => callback(transaction.error || failed || 'IndexedDB');
     transaction.oncomplete = () => callback(failed);
     for (const path of plan.toRemote)
-      IDBFS.loadLocalEntry(path, (error, entry) => error ? done(error) : IDBFS.storeRemoteEntry(store, path, entry, done));
-    for (const path of plan.removeRemote) IDBFS.removeRemoteEntry(store, path, done);
+      IDBFS.loadLocalEntry(path, (error, entry) => {
+        if (error) return done(error);
+        applied[path] = entry.timestamp.getTime();
+        IDBFS.storeRemoteEntry(store, path, entry, done);
+      });
+    for (const path of plan.removeRemote) {
+      applied[path] = null;
+      IDBFS.removeRemoteEntry(store, path, done);
+    }
     for (const path of plan.toLocal)
-      IDBFS.loadRemoteEntry(store, path, (error, entry) => error ? done(error) : IDBFS.storeLocalEntry(path, entry, done));
-    for (const path of plan.removeLocal) IDBFS.removeLocalEntry(path, done);
+      IDBFS.loadRemoteEntry(store, path, (error, entry) => {
+        if (error) return done(error);
+        applied[path] = entry.timestamp.getTime();
+        IDBFS.storeLocalEntry(path, entry, done);
+      });
+    for (const path of plan.removeLocal) {
+      applied[path] = null;
+      IDBFS.removeLocalEntry(path, done);
+    }
   }
 
   // Syncs the folder; `callback` (optional) hears the outcome of a sync
@@ -164,17 +180,50 @@
     folderSets(function (error, local, remote) {
       if (error) return finish(error);
       const plan = syncPlan(local.entries, remote.entries, synced);
-      carryOut(plan, remote.db, function (error) {
-        if (error) return finish(error);
-        IDBFS.getLocalSet(folderMount, function (error, now) {
-          if (error) return finish(error);
-          synced = {};
-          for (const path in now.entries)
-            if (!TEMPORARY.test(path)) synced[path] = time(now.entries[path]);
-          finish(null, plan.toRemote.length + plan.removeRemote.length > 0);
-        });
+      const applied = {};
+      carryOut(plan, remote.db, applied, function (error) {
+        if (error) return takeBack(plan.toRemote, remote, () => finish(error));
+        // What both sides held as this sync ended: the times it carried
+        // over, and those that were equal already. A file the program
+        // changed meanwhile differs from it and goes at the next sync.
+        const next = {};
+        for (const path in local.entries) {
+          const here = time(local.entries[path]);
+          if (!TEMPORARY.test(path) && here === time(remote.entries[path])) next[path] = here;
+        }
+        for (const path in applied) {
+          if (applied[path] === null) delete next[path];
+          else next[path] = applied[path];
+        }
+        synced = next;
+        finish(null, plan.toRemote.length + plan.removeRemote.length > 0);
       });
     });
+  }
+
+  // After a sync that failed: the files this tab wrote are as IndexedDB
+  // keeps them again (an older version, or none), so a save the browser
+  // refused leaves the folder as it was, as a failed save on a full disk.
+  function takeBack(paths, remote, callback) {
+    const isFile = path => { try { return FS.isFile(FS.stat(path).mode); } catch (error) { return false; } };
+    const files = paths.filter(isFile);
+    if (files.length === 0) return callback();
+    let transaction;
+    try {
+      transaction = remote.db.transaction([IDBFS.DB_STORE_NAME], 'readonly');
+    } catch (error) {
+      return callback();
+    }
+    const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    let left = files.length;
+    const step = () => { if (--left === 0) callback(); };
+    for (const path of files) {
+      if (remote.entries[path]) {
+        IDBFS.loadRemoteEntry(store, path, (error, entry) => error ? step() : IDBFS.storeLocalEntry(path, entry, step));
+      } else {
+        IDBFS.removeLocalEntry(path, step);
+      }
+    }
   }
 
   // IDBFS with this page's sync in place of its mirror: a program's fsync
@@ -207,7 +256,7 @@
       return;
     }
     storage.classList.add('problem');
-    const unsaved = ' Was seitdem gespeichert wurde, ist nur in diesem Tab.';
+    const unsaved = ' Was seitdem gespeichert werden sollte, ist nicht gespeichert.';
     if (!glyphra.storageFull) {
       storage.textContent = 'Ihr Ordner ließ sich in diesem Browser nicht sichern: ' + error + '.' + unsaved;
       return;

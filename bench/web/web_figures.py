@@ -61,9 +61,8 @@ def idle_cpu(b, url):
 # are started with (the editor in a copy of the kit's fonts).
 WAITING_PROGRAMS = ["editor", "demo-widths", "demo-menu", "demo-chooser", "demo-browse", "demo-viewer",
                     "demo-shapes", "demo-textmode"]
-# After the start: the browser compiles the module's busy functions anew in
-# its first seconds, which is no cost of waiting.
-SETTLE_SECONDS = 15
+# After the start, as the native program's first picture and its fonts.
+SETTLE_SECONDS = 5
 WAIT_SECONDS = 8
 
 
@@ -238,11 +237,15 @@ def main():
         return 77
     # Cross-origin isolated, so that the browser's clock counts microseconds
     # (otherwise in steps of 100 us), for the host's own measure of a frame.
-    server = browser.Server(web_dir, extra_headers={"Cross-Origin-Opener-Policy": "same-origin",
+    server = browser.PageServer(web_dir, extra_headers={"Cross-Origin-Opener-Policy": "same-origin",
                                                     "Cross-Origin-Embedder-Policy": "require-corp"})
     figures = {}
     try:
-        with browser.Browser() as b:
+        # The browser compiles a module's busy functions anew once they have
+        # run for a while, at the pace the program runs: in a tab that waits,
+        # bursts over its first minute that are no cost of waiting. They are
+        # compiled at once here, so the figures are those of a tab that waits on.
+        with browser.Browser(extra_args=["--js-flags=--no-wasm-dynamic-tiering"]) as b:
             if options.only in (None, "waiting"):
                 figures["idle_cpu_percent"] = idle_cpu(b, server.url)
                 figures["waiting_cpu"] = waiting_cpu(b, server.url, options.native)

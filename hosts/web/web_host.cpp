@@ -194,7 +194,7 @@ class WebHost final : public Host {
     if (reason == PollReason::MouseStatus) FeedMouse();
     // The last input is seen once it is consumed: a key read from the BIOS
     // buffer, a pointer event returned by a status read.
-    if (pendingKeys_.empty() && !buttons_.Pending() && KeysWaiting() == 0 &&
+    if (pendingKeys_.empty() && ButtonChangesWaiting() == 0 && KeysWaiting() == 0 &&
         (!lastInputWasPointer_ || reason == PollReason::MouseStatus))
       inputSeen_ = true;
   }
@@ -260,7 +260,13 @@ class WebHost final : public Host {
     pointerY_ = y;
     pictureW_ = w;
     pictureH_ = h;
-    if (buttons != buttons_.Held()) buttons_.Change(buttons, x, y);
+    // The mouse driver keeps each change of the buttons where it happened.
+    if (buttons != held_) {
+      held_ = buttons;
+      int vx, vy;
+      PictureToVirtual(x, y, vx, vy);
+      SetMouseState(vx, vy, held_);
+    }
   }
 
  private:
@@ -300,10 +306,9 @@ class WebHost final : public Host {
   }
 
   void FeedMouse() {
-    const hostinput::ButtonChanges::State state = buttons_.Next(pointerX_, pointerY_);
     int vx, vy;
-    PictureToVirtual(state.x, state.y, vx, vy);
-    SetMouseState(vx, vy, state.mask);
+    PictureToVirtual(pointerX_, pointerY_, vx, vy);
+    SetMouseState(vx, vy, held_);
   }
 
   PointerState CurrentPointer() const {
@@ -401,7 +406,7 @@ class WebHost final : public Host {
   int placedW_ = -1, placedH_ = -1, placedFrameW_ = 0, placedFrameH_ = 0;
   Clock::time_point lastPresent_{}, lastYield_, lastActivity_;
   int pointerX_ = 0, pointerY_ = 0, pictureW_ = 0, pictureH_ = 0;  // the pointer on the picture
-  hostinput::ButtonChanges buttons_;
+  int held_ = 0;  // the buttons held, as the page's events tell
   std::deque<std::string> pendingKeys_;
   hostinput::WheelToKeys wheel_;
   bool lastInputWasPointer_ = false;

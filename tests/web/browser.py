@@ -4,6 +4,8 @@ and 4), and the browser build served on 127.0.0.1, for the web tests and
 benchmarks. Standard library only."""
 
 import base64
+import functools
+import http.server
 import json
 import os
 import shutil
@@ -30,11 +32,14 @@ def find_chromium():
 
 
 class Server:
-    """The page of one folder served on 127.0.0.1, on a free port, as
-    ./kit.sh web serves it (web/serve.py)."""
+    """A static HTTP server for one folder on 127.0.0.1, on a free port."""
 
-    def __init__(self, folder, extra_headers=None):
-        self.httpd = serve.make_server(folder, quiet=True, extra_headers=extra_headers)
+    def __init__(self, folder):
+        handler = functools.partial(_QuietHandler, directory=folder)
+        self._start(http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler))
+
+    def _start(self, httpd):
+        self.httpd = httpd
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -44,6 +49,21 @@ class Server:
         self.httpd.server_close()
 
 
+class PageServer(Server):
+    """The kit's page of one folder (build-web/web), served as ./kit.sh web
+    serves it (web/serve.py): its files alone, compressed."""
+
+    def __init__(self, folder, extra_headers=None):
+        self._start(serve.make_server(folder, quiet=True, extra_headers=extra_headers))
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+
+    def log_message(self, *args):
+        pass
+
+
 class ProtocolError(RuntimeError):
     pass
 
@@ -51,7 +71,7 @@ class ProtocolError(RuntimeError):
 class Browser:
     """One headless Chromium with a fresh profile; pages through Page."""
 
-    def __init__(self, downloads=None):
+    def __init__(self, downloads=None, extra_args=()):
         path = find_chromium()
         if path is None:
             raise FileNotFoundError("no chromium on PATH (or set GLYPHRA_CHROMIUM)")
@@ -59,7 +79,7 @@ class Browser:
         args = [path, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--disable-extensions", "--mute-audio", "--remote-debugging-pipe",
-                "--user-data-dir=" + self.profile, "about:blank"]
+                "--user-data-dir=" + self.profile, *extra_args, "about:blank"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses to run as root with its sandbox
         to_browser_r, self._to_browser = os.pipe()
