@@ -165,7 +165,7 @@ fi
 if [ -f "$web_build/web/kit.wasm" ]; then
   say "running web_figures (headless Chromium)"
   GLYPHRA_BENCH_QUICK=$quick python3 "$root/bench/web/web_figures.py" "$web_build/web" "$out/web.json" \
-    >"$out/web.txt" 2>&1 ||
+    --native "$build" >"$out/web.txt" 2>&1 ||
     say "web_figures failed: $(tail -1 "$out/web.txt")"
 fi
 
@@ -420,6 +420,19 @@ rows.append(("hosts (headless Chromium)", "idle CPU of the tab, demo-shapes wait
              "%.2f %% of a core" % value if value is not None else "n/a",
              "window host %s %%" % window_idle.group(1) if window_idle else "", "", "< 1 %",
              verdict(value, 1.0) if value is not None else "not measured"))
+for label, mode, _, _ in web_frames:
+    ms, floor_ms = web.get("frame_ms_whole", {}).get(mode), web.get("canvas_ms", {}).get(mode)
+    if ms is None or not floor_ms:
+        continue
+    rows.append(("hosts (headless Chromium)", label.replace("present", "present of a whole new picture"),
+                 fmt_us(ms * 1000), "putImageData alone %s (into a shown canvas)" % fmt_us(floor_ms * 1000),
+                 "%.2f x" % (ms / floor_ms), "< 2 x", verdict(ms / floor_ms, 2.0)))
+for program, f in web.get("waiting_cpu", {}).items():
+    tab, window = f.get("tab"), f.get("window")
+    rows.append(("hosts (headless Chromium)", "CPU of the tab while %s waits for a key" % program,
+                 "%.2f %% of a core" % tab, "window host %.2f %%" % window if window else "",
+                 "%.2f x" % (tab / window) if window else "", "< 1.2 x",
+                 verdict(tab / window, 1.2) if window else "not measured"))
 for program in ("demo-shapes", "editor"):
     f = web.get("first_frame_" + program)
     rows.append(("hosts (headless Chromium)", "page to first frame, " + program,

@@ -10,9 +10,9 @@ namespace machine::hostpicture {
 bool PictureWatch::Changed(const Vga& v) {
   changed_ = false;
   offset_ = 0;
-  const int header[] = {v.mode, v.textCols, v.textRows, v.charHeight,
-                        v.cursorVisible, v.cursorRow, v.cursorCol};
+  const int header[] = {v.mode, v.textCols, v.textRows, v.charHeight};
   Take(header, sizeof header);
+  TakeCursor(v);
   Take(v.dac.data(), sizeof v.dac);
   Take(v.attribute.data(), sizeof v.attribute);
   if (v.mode == kMode320x200x256) {
@@ -29,6 +29,24 @@ bool PictureWatch::Changed(const Vga& v) {
     MarkRows(0, std::numeric_limits<int>::max());
   }
   return changed_;
+}
+
+void PictureWatch::TakeCursor(const Vga& v) {
+  const int now[] = {v.cursorVisible, v.cursorRow, v.cursorCol};
+  if (seen_.size() < offset_ + sizeof now) {
+    Take(now, sizeof now);
+    return;
+  }
+  int before[3];
+  std::memcpy(before, seen_.data() + offset_, sizeof before);
+  if (std::memcmp(before, now, sizeof now) != 0) {
+    changed_ = true;
+    for (const int row : {before[1], now[1]}) {
+      if (row >= 0 && row < v.textRows) MarkRows(row * v.charHeight, row * v.charHeight + v.charHeight - 1);
+    }
+    std::memcpy(seen_.data() + offset_, now, sizeof now);
+  }
+  offset_ += sizeof now;
 }
 
 void PictureWatch::TakeChangedRows(int& first, int& last) {
