@@ -138,10 +138,13 @@ void ReadChar(Lines& lines, PlacedGlyph& glyph, Words& words) {
         for (char c : row) {
           if (HexDigit(c) < 0) lines.Fail("»" + std::string(row) + "« ist keine Hexadezimalzahl");
         }
-        uint8_t* pixel = glyph.pixels.data() + size_t(y) * glyph.width;
+        const size_t rowStart = size_t(y) * glyph.width;
         for (int x = 0; x < glyph.width; x += 4) {
           const int nibble = HexDigit(row[size_t(x) / 4]);
-          for (int bit = 0; bit < 4 && x + bit < glyph.width; ++bit) pixel[x + bit] = (nibble >> (3 - bit)) & 1;
+          if (nibble == 0) continue;
+          for (int bit = 0; bit < 4 && x + bit < glyph.width; ++bit) {
+            if ((nibble >> (3 - bit)) & 1) glyph.pixels[rowStart + x + bit] = true;
+          }
         }
       }
     } else if (key == "ENDCHAR") {

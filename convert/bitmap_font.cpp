@@ -54,7 +54,7 @@ void NarrowBlankColumns(SourceFont& font, int width) {
     }
   }
   for (SourceGlyph& glyph : font.glyphs) {
-    std::vector<uint8_t> narrow(size_t(width) * font.height);
+    std::vector<bool> narrow(size_t(width) * font.height);
     for (int y = 0; y < font.height; ++y) {
       std::copy_n(glyph.pixels.begin() + long(y) * font.width, width, narrow.begin() + long(y) * width);
     }
@@ -90,6 +90,11 @@ Bounds CellBounds(const BitmapFont& bitmap, const std::string& name) {
   for (const PlacedGlyph& glyph : bitmap.glyphs) {
     if (bitmap.boxesInCell && glyph.width > 0 && glyph.height > 0) {
       cell.Cover(glyph.xOffset, glyph.xOffset + glyph.width, glyph.yOffset, glyph.yOffset + glyph.height);
+      continue;
+    }
+    // Ink inside the cell so far cannot widen it: most glyphs' boxes lie in the font box.
+    if (glyph.xOffset >= cell.left && glyph.xOffset + glyph.width <= cell.right && glyph.yOffset >= cell.bottom &&
+        glyph.yOffset + glyph.height <= cell.top) {
       continue;
     }
     for (int y = 0; y < glyph.height; ++y) {
@@ -172,11 +177,13 @@ SourceFont CellFont(const BitmapFont& bitmap, const std::string& name) {
     glyph.advance = raw.advance;
     glyph.pixels.assign(size_t(font.width) * font.height, 0);
     int inkRight = 0;
+    auto from = raw.pixels.begin();
     for (int y = 0; y < raw.height; ++y) {
-      for (int x = 0; x < raw.width; ++x) {
-        if (!raw.pixels[size_t(y) * raw.width + x]) continue;
-        const long cellX = raw.xOffset + x - cell.left, cellY = cell.top - raw.yOffset - raw.height + y;
-        glyph.pixels[size_t(cellY) * font.width + cellX] = 1;
+      const long cellY = cell.top - raw.yOffset - raw.height + y;
+      auto to = glyph.pixels.begin() + long(cellY * font.width + raw.xOffset - cell.left);
+      for (int x = 0; x < raw.width; ++x, ++from, ++to) {
+        if (!*from) continue;
+        *to = true;
         inkRight = std::max(inkRight, raw.xOffset + x + 1);
       }
     }

@@ -34,7 +34,7 @@ int BestWindow(const std::vector<long>& ink, int size, std::optional<int> prefer
 }
 
 bool HasInk(const SourceGlyph& glyph) {
-  return std::any_of(glyph.pixels.begin(), glyph.pixels.end(), [](uint8_t p) { return p != 0; });
+  return std::any_of(glyph.pixels.begin(), glyph.pixels.end(), [](bool p) { return p; });
 }
 
 // For each kit code the index of its glyph in `font`, or -1.
@@ -198,7 +198,7 @@ Cut CopyWindows(const SourceFont& font, const std::array<int, kGlyphs>& chosen, 
       }
       set.Row(code, r) = byte;
     }
-    const long lost = long(std::count(pixels.begin(), pixels.end(), uint8_t(1))) - kept;
+    const long lost = long(std::count(pixels.begin(), pixels.end(), true)) - kept;
     if (lost > 0) {
       cut.codes.push_back(code);
       if (!counted[g]) cut.lostPixels += lost;
@@ -343,7 +343,7 @@ int InkRight(const SourceFont& font, const SourceGlyph& glyph) {
 long Recell(SourceFont& font, int left, int top, int width, int height) {
   long lost = 0;
   for (SourceGlyph& glyph : font.glyphs) {
-    std::vector<uint8_t> cells(size_t(width) * height, 0);
+    std::vector<bool> cells(size_t(width) * height, 0);
     for (int y = 0; y < font.height; ++y) {
       for (int x = 0; x < font.width; ++x) {
         if (!glyph.pixels[size_t(y) * font.width + x]) continue;

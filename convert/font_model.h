@@ -31,7 +31,7 @@ inline constexpr int kMaxWholeSide = 64;
 inline constexpr size_t kMaxSourcePixels = size_t(64) << 20;
 
 struct SourceGlyph {
-  std::vector<uint8_t> pixels;    // width x height, row by row, 1 = ink
+  std::vector<bool> pixels;       // width x height, row by row, true = ink (bits: fonts of 60000 glyphs)
   std::vector<char32_t> unicode;  // code points, when the font has a Unicode map
   long code = -1;                 // position or encoding, when it has none
   std::optional<int> advance;     // pixels the pen moves after it, where the file says

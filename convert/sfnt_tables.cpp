@@ -55,13 +55,20 @@ void LineMetrics(Bytes& out, const Metrics& metrics, int scale) {
 // One glyph's rows, each pixel `scale` x `scale`, in whole bytes a row.
 void ScaledRows(Bytes& out, const Ink& ink, int glyph, int width, int height, int scale) {
   const int rowBytes = (width * scale + 7) / 8;
+  std::vector<uint8_t> plain((width + 7) / 8), bytes(rowBytes);
   for (int r = 0; r < height; ++r) {
-    std::vector<uint8_t> bytes(rowBytes, 0);
-    for (int k = 0; k < width; ++k) {
-      if (!ink(glyph, k, r)) continue;
-      for (int s = 0; s < scale; ++s) {
-        const int x = k * scale + s;
-        bytes[x / 8] |= uint8_t(0x80 >> (x % 8));
+    std::fill(plain.begin(), plain.end(), uint8_t(0));
+    ink(glyph, r, plain.data());
+    if (scale == 1) {
+      bytes = plain;
+    } else {
+      std::fill(bytes.begin(), bytes.end(), uint8_t(0));
+      for (int k = 0; k < width; ++k) {
+        if (((plain[k / 8] >> (7 - k % 8)) & 1) == 0) continue;
+        for (int s = 0; s < scale; ++s) {
+          const int x = k * scale + s;
+          bytes[x / 8] |= uint8_t(0x80 >> (x % 8));
+        }
       }
     }
     for (int s = 0; s < scale; ++s) {
@@ -124,7 +131,10 @@ std::map<char32_t, int> CharacterMap(int codePage) {
 }
 
 std::pair<std::string, std::string> EmbeddedStrikes(const GlyphSet& set, const Metrics& metrics, const std::vector<int>& scales) {
-  const Ink ink = [&set](int glyph, int x, int y) { return glyph > 0 && x < 8 && ((set.Row(glyph - 1, y) >> (7 - x)) & 1) != 0; };
+  const Ink ink = [&set, &metrics](int glyph, int y, uint8_t* row) {
+    const int width = std::min(8, metrics.widths[size_t(glyph)]);
+    if (glyph > 0) row[0] = uint8_t(set.Row(glyph - 1, y) & (0xFF00 >> width));
+  };
   return EmbeddedStrikes(ink, metrics, scales);
 }
 

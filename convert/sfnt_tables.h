@@ -51,8 +51,10 @@ struct Metrics {
   std::vector<int> widths, advances;  // by glyph index
 };
 
-// Whether glyph `glyph` has ink at column x, row y of its box (y 0 the top).
-using Ink = std::function<bool(int glyph, int x, int y)>;
+// Sets the ink of glyph `glyph`'s row y of its box (y 0 the top) in `row`,
+// which comes cleared, one bit a pixel, bit 7 of the first byte leftmost.
+// One call a row, not a pixel: a font of 60000 glyphs has millions of pixels.
+using Ink = std::function<void(int glyph, int y, uint8_t* row)>;
 
 // Fixed-width fonts advance by the cell and the spacing, GL2 fonts by the
 // ink and the spacing, as the kit's renderer moves its pen.
