@@ -171,6 +171,7 @@ SourceFont CellFont(const BitmapFont& bitmap, const std::string& name) {
   // X11 fonts draw their default character, the stand-in for one they lack, at
   // 0: read by character it is no NUL, which a DOS screen shows blank.
   const bool defaultAtNul = IntProperty(bitmap, "DEFAULT_CHAR", 0, 0).has_value();
+  font.glyphs.reserve(bitmap.glyphs.size());
   for (const PlacedGlyph& raw : bitmap.glyphs) {
     SourceGlyph glyph;
     Encode(raw, charset, defaultAtNul, glyph);

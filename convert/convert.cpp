@@ -261,7 +261,7 @@ std::optional<Format> FormatOfContent(const std::string& packed) {
 
 std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& target, const ConvertOptions& options) {
   const bool fromInput = source == "-", toOutput = target == "-";
-  const std::string bytes = fromInput ? ReadStandardInput() : ReadInputFile(source);
+  std::string bytes = fromInput ? ReadStandardInput() : ReadInputFile(source);
   const std::optional<Format> from = options.from ? options.from : fromInput ? FormatOfContent(bytes)
                                                                              : FormatOf(source);
   const std::optional<Format> to = options.to ? options.to : FormatOf(target);
@@ -281,6 +281,7 @@ std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& tar
   // asks for the kit's codes.
   request.whole = !IsKitFormat(*from) && TakesWholeFonts(*to) && options.bdfEncoding == BdfEncoding::Unicode;
   SourceFont font = ReadFont(*from, bytes, name, request);
+  std::string().swap(bytes);  // the file's text is read: a large font needs the room for the written one
   font.codePage = options.codePage;
   const std::string family = toOutput ? "Glyphra" : Family(target);
   if (*to == Format::BmFont) {

@@ -202,7 +202,7 @@ std::pair<std::string, std::string> EmbeddedStrikes(const Ink& ink, const Metric
     eblc.U32(starts[s]);
     for (uint32_t offset : offsets[s]) eblc.U32(offset);
   }
-  return {ebdt.Data(), eblc.Data()};
+  return {ebdt.Take(), eblc.Take()};
 }
 
 std::string Head(const Metrics& metrics, const Box& box, int indexToLocFormat) {
@@ -459,6 +459,9 @@ std::string Assemble(std::vector<std::pair<std::string, std::string>> tables) {
   font.U16(count);
   SearchFields(font, count, 16);
   size_t offset = 12 + 16 * size_t(count);
+  size_t total = offset;
+  for (const auto& entry : tables) total += (entry.second.size() + 3) / 4 * 4;
+  font.Reserve(total);
   size_t headOffset = 0;
   for (const auto& [tag, table] : tables) {
     font.Append(tag);
@@ -468,11 +471,12 @@ std::string Assemble(std::vector<std::pair<std::string, std::string>> tables) {
     if (tag == "head") headOffset = offset;
     offset += (table.size() + 3) / 4 * 4;
   }
-  for (const auto& [tag, table] : tables) {
+  for (auto& [tag, table] : tables) {
     font.Append(table);
     font.Zeros((4 - table.size() % 4) % 4);
+    std::string().swap(table);
   }
-  std::string data = font.Data();
+  std::string data = font.Take();
   const uint32_t adjustment = 0xB1B0AFBAu - Checksum(data);
   for (int i = 0; i < 4; ++i) data[headOffset + 8 + i] = char((adjustment >> (24 - 8 * i)) & 0xff);
   return data;

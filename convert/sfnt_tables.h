@@ -32,6 +32,8 @@ class Bytes {
   void Append(const std::string& bytes) { data_ += bytes; }
   size_t Size() const { return data_.size(); }
   const std::string& Data() const { return data_; }
+  void Reserve(size_t n) { data_.reserve(n); }
+  std::string Take() { return std::move(data_); }
 
  private:
   std::string data_;
