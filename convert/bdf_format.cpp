@@ -167,7 +167,9 @@ std::string Hex(uint8_t byte) {
 
 }  // namespace
 
-SourceFont ReadBdf(const std::string& text, const std::string& name) {
+namespace {
+
+BitmapFont ParseBdf(const std::string& text, const std::string& name) {
   Lines lines(text, name);
   Words words;
   if (!lines.Next(words) || words[0] != "STARTFONT") {
@@ -213,6 +215,16 @@ SourceFont ReadBdf(const std::string& text, const std::string& name) {
     }
   }
   if (!ended) throw ConvertError("Die BDF-Datei " + name + " ist abgeschnitten (ENDFONT fehlt).");
+  return font;
+}
+
+}  // namespace
+
+SourceFont ReadBdf(const std::string& text, const std::string& name) { return CellFont(ParseBdf(text, name), name); }
+
+SourceFont ReadBdf(std::string&& text, const std::string& name) {
+  const BitmapFont font = ParseBdf(text, name);
+  std::string().swap(text);
   return CellFont(font, name);
 }
 

@@ -16,6 +16,9 @@ enum class BdfEncoding { Unicode,
                          Cp437 };
 
 SourceFont ReadBdf(const std::string& text, const std::string& name);
+// The same; the text is let go once it is parsed, before the glyphs go into
+// their cells (a large font's text is as large as its glyphs).
+SourceFont ReadBdf(std::string&& text, const std::string& name);
 
 // `family` names the font in its XLFD name (letters and digits are kept).
 std::string WriteBdf(const GlyphSet& set, const std::string& family, BdfEncoding encoding);

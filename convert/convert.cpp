@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string_view>
+#include <utility>
 
 #include "convert/bmfont_format.h"
 #include "convert/c_header.h"
@@ -208,6 +209,11 @@ SourceFont ReadFont(Format format, const std::string& bytes, const std::string& 
   throw ConvertError("Unbekannter Schrifttyp.");
 }
 
+SourceFont ReadFont(Format format, std::string&& bytes, const std::string& name, const ReadRequest& request) {
+  if (format == Format::Bdf && !IsGzipData(bytes)) return ReadBdf(std::move(bytes), name);
+  return ReadFont(format, std::as_const(bytes), name, request);
+}
+
 std::string WriteFont(Format format, const GlyphSet& set, const ConvertOptions& options, const std::string& family) {
   switch (format) {
     case Format::Fnt:
@@ -280,8 +286,8 @@ std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& tar
   // Between two types that are not the kit's the font passes whole; --cp437
   // asks for the kit's codes.
   request.whole = !IsKitFormat(*from) && TakesWholeFonts(*to) && options.bdfEncoding == BdfEncoding::Unicode;
-  SourceFont font = ReadFont(*from, bytes, name, request);
-  std::string().swap(bytes);  // the file's text is read: a large font needs the room for the written one
+  SourceFont font = ReadFont(*from, std::move(bytes), name, request);
+  std::string().swap(bytes);  // the file's bytes are read: a large font needs the room for the written one
   font.codePage = options.codePage;
   const std::string family = toOutput ? "Glyphra" : Family(target);
   if (*to == Format::BmFont) {

@@ -65,6 +65,8 @@ struct ReadRequest {
 };
 
 SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name, const ReadRequest& request);
+// The same; a reader that can lets the bytes go once it has parsed them.
+SourceFont ReadFont(Format format, std::string&& bytes, const std::string& name, const ReadRequest& request);
 SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name,
                     std::optional<int> pixelSize = std::nullopt);
 

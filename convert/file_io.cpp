@@ -108,7 +108,8 @@ std::string ReadInputFile(const fs::path& file) {
       throw ConvertError("Die Quelle " + Quoted(file) + " ist größer als 16 MiB; so große Schriften gibt es nicht.");
     }
   }
-  return IsGzipName(file) ? Gunzip(bytes, Quoted(file)) : bytes;
+  if (IsGzipName(file)) return Gunzip(bytes, Quoted(file));
+  return bytes;  // moved, not copied: a large font's text is held once
 }
 
 std::string ReadStandardInput() {
@@ -138,8 +139,7 @@ void WriteStandardOutput(const std::string& bytes) {
 }
 
 void WriteOutputFile(const fs::path& file, const std::string& bytes) {
-  const std::string data = IsGzipName(file) ? Gzip(bytes) : bytes;
-  const int error = files::WriteFileAtomically(file, data);
+  const int error = IsGzipName(file) ? files::WriteFileAtomically(file, Gzip(bytes)) : files::WriteFileAtomically(file, bytes);
   if (error == EISDIR) throw ConvertError("Das Ziel " + Quoted(file) + " ist ein Verzeichnis.");
   if (error != 0) throw ConvertError("Das Ziel " + Quoted(file) + " lässt sich nicht schreiben: " + Reason(error) + ".");
 }

@@ -19,14 +19,15 @@ std::string Maxp(int glyphs) {
   return out.Data();
 }
 
-std::string Tables(const sfnt::Metrics& metrics, const std::map<char32_t, int>& glyphOf, const std::string& ebdt,
-                   const std::string& eblc, const std::vector<std::pair<int, std::string>>& names) {
+std::string Tables(const sfnt::Metrics& metrics, const std::map<char32_t, int>& glyphOf, std::string ebdt,
+                   std::string eblc, const std::vector<std::pair<int, std::string>>& names) {
   const int widest = *std::max_element(metrics.widths.begin(), metrics.widths.end());
   const sfnt::Box box{metrics.bearing * kUnitsPerPixel, (metrics.ascent - metrics.height) * kUnitsPerPixel,
                       (metrics.bearing + widest) * kUnitsPerPixel, metrics.ascent * kUnitsPerPixel};
-  return sfnt::Assemble({
-      {"EBDT", ebdt},
-      {"EBLC", eblc},
+  std::vector<std::pair<std::string, std::string>> tables;
+  tables.emplace_back("EBDT", std::move(ebdt));  // moved: the strikes are the font's bulk
+  tables.emplace_back("EBLC", std::move(eblc));
+  tables.insert(tables.end(), {
       {"OS/2", sfnt::Os2(metrics, glyphOf, metrics.ascent * kUnitsPerPixel, (metrics.height - metrics.ascent) * kUnitsPerPixel)},
       {"cmap", sfnt::Cmap(glyphOf)},
       {"head", sfnt::Head(metrics, box, 0)},
@@ -36,15 +37,16 @@ std::string Tables(const sfnt::Metrics& metrics, const std::map<char32_t, int>& 
       {"name", sfnt::Name(names)},
       {"post", sfnt::Post(metrics)},
   });
+  return sfnt::Assemble(std::move(tables));
 }
 
 }  // namespace
 
 std::string WriteOtb(const GlyphSet& set, const std::string& family, const std::vector<int>& scales) {
   const sfnt::Metrics metrics = sfnt::Measure(set);
-  const auto [ebdt, eblc] = sfnt::EmbeddedStrikes(set, metrics, scales);
+  auto [ebdt, eblc] = sfnt::EmbeddedStrikes(set, metrics, scales);
   const std::string name = FamilyName(family);
-  return Tables(metrics, sfnt::CharacterMap(set.codePage), ebdt, eblc,
+  return Tables(metrics, sfnt::CharacterMap(set.codePage), std::move(ebdt), std::move(eblc),
                 {{0, set.copyright},
                  {1, name},
                  {2, "Regular"},
@@ -93,9 +95,9 @@ std::string WriteOtb(const SourceFont& font, const std::string& family, const st
       if (*pixel) row[x / 8] |= uint8_t(0x80 >> (x % 8));
     }
   };
-  const auto [ebdt, eblc] = sfnt::EmbeddedStrikes(ink, metrics, scales);
+  auto [ebdt, eblc] = sfnt::EmbeddedStrikes(ink, metrics, scales);
   const std::string name = FamilyName(family);
-  return Tables(metrics, glyphOf, ebdt, eblc,
+  return Tables(metrics, glyphOf, std::move(ebdt), std::move(eblc),
                 {{0, font.copyright}, {1, name}, {2, "Regular"}, {3, "Glyphra:" + name}, {4, name}, {5, "Version 1.0"}, {6, name}, {13, font.license}});
 }
 

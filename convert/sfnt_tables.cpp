@@ -148,7 +148,12 @@ std::pair<std::string, std::string> EmbeddedStrikes(const Ink& ink, const Metric
                          " Pixeln ist zu groß (höchstens 255 Pixel).");
     }
   }
+  size_t ebdtSize = 4;
+  for (int scale : scales) {
+    for (int width : metrics.widths) ebdtSize += 5 + size_t(width * scale + 7) / 8 * size_t(metrics.height * scale);
+  }
   Bytes ebdt;
+  ebdt.Reserve(ebdtSize);  // held once, at its size: the strikes of a large font are megabytes
   ebdt.U16(2);
   ebdt.U16(0);
   std::vector<uint32_t> starts;
