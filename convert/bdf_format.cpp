@@ -138,13 +138,13 @@ void ReadChar(Lines& lines, PlacedGlyph& glyph, Words& words) {
         for (char c : row) {
           if (HexDigit(c) < 0) lines.Fail("»" + std::string(row) + "« ist keine Hexadezimalzahl");
         }
-        const size_t rowStart = size_t(y) * glyph.width;
-        for (int x = 0; x < glyph.width; x += 4) {
-          const int nibble = HexDigit(row[size_t(x) / 4]);
-          if (nibble == 0) continue;
-          for (int bit = 0; bit < 4 && x + bit < glyph.width; ++bit) {
-            if ((nibble >> (3 - bit)) & 1) glyph.pixels[rowStart + x + bit] = true;
-          }
+        // Sixteen digits at a time into the row's bits.
+        for (int x = 0; x < glyph.width; x += 64) {
+          const int n = std::min(64, glyph.width - x);
+          uint64_t bits = 0;
+          for (int d = 0; d < (n + 3) / 4; ++d) bits = (bits << 4) | uint64_t(HexDigit(row[size_t(x / 4 + d)]));
+          bits >>= (4 - n % 4) % 4;  // the digits' bits past the row's width
+          glyph.pixels.OrBits(size_t(y) * glyph.width + size_t(x), bits, n);
         }
       }
     } else if (key == "ENDCHAR") {

@@ -54,10 +54,8 @@ void NarrowBlankColumns(SourceFont& font, int width) {
     }
   }
   for (SourceGlyph& glyph : font.glyphs) {
-    std::vector<bool> narrow(size_t(width) * font.height);
-    for (int y = 0; y < font.height; ++y) {
-      std::copy_n(glyph.pixels.begin() + long(y) * font.width, width, narrow.begin() + long(y) * width);
-    }
+    PixelBits narrow(size_t(width) * font.height);
+    for (int y = 0; y < font.height; ++y) narrow.OrRun(glyph.pixels, size_t(y) * font.width, size_t(y) * width, size_t(width));
     glyph.pixels = std::move(narrow);
   }
   font.width = width;
@@ -178,15 +176,13 @@ SourceFont CellFont(const BitmapFont& bitmap, const std::string& name) {
     glyph.advance = raw.advance;
     glyph.pixels.assign(size_t(font.width) * font.height, 0);
     int inkRight = 0;
-    auto from = raw.pixels.begin();
-    for (int y = 0; y < raw.height; ++y) {
+    for (int y = 0; y < raw.height && raw.width > 0; ++y) {
+      const size_t from = size_t(y) * raw.width;
+      const size_t rowRight = raw.pixels.InkEnd(from, size_t(raw.width));
+      if (rowRight == 0) continue;
       const long cellY = cell.top - raw.yOffset - raw.height + y;
-      auto to = glyph.pixels.begin() + long(cellY * font.width + raw.xOffset - cell.left);
-      for (int x = 0; x < raw.width; ++x, ++from, ++to) {
-        if (!*from) continue;
-        *to = true;
-        inkRight = std::max(inkRight, raw.xOffset + x + 1);
-      }
+      glyph.pixels.OrRun(raw.pixels, from, size_t(cellY * font.width + raw.xOffset - cell.left), rowRight);
+      inkRight = std::max(inkRight, raw.xOffset + int(rowRight));
     }
     if (raw.advance && inkRight > 0) {
       advances.push_back(*raw.advance);

@@ -20,7 +20,7 @@ struct PlacedGlyph {
   int width = 0, height = 0;
   int xOffset = 0, yOffset = 0;  // the box's lower left corner from the pen position on the baseline
   std::optional<int> advance;
-  std::vector<bool> pixels;  // width x height, row by row from the top, true = ink
+  PixelBits pixels;  // width x height, row by row from the top, true = ink
 };
 
 struct BitmapFont {

@@ -221,7 +221,7 @@ SourceFont ReadBmFont(const std::string& descriptor, const std::string& name,
           glyph.pixels[size_t(r) * glyph.width + c] = pixel[3] >= 128 && pixel[0] + pixel[1] + pixel[2] >= 3 * 128;
         }
       }
-      if (std::find(glyph.pixels.begin(), glyph.pixels.end(), 1) != glyph.pixels.end()) advances.insert(*glyph.advance);
+      if (glyph.pixels.Any()) advances.insert(*glyph.advance);
       font.glyphs.push_back(std::move(glyph));
     }
   }

@@ -34,7 +34,7 @@ int BestWindow(const std::vector<long>& ink, int size, std::optional<int> prefer
 }
 
 bool HasInk(const SourceGlyph& glyph) {
-  return std::any_of(glyph.pixels.begin(), glyph.pixels.end(), [](bool p) { return p; });
+  return glyph.pixels.Any();
 }
 
 // For each kit code the index of its glyph in `font`, or -1.
@@ -198,7 +198,7 @@ Cut CopyWindows(const SourceFont& font, const std::array<int, kGlyphs>& chosen, 
       }
       set.Row(code, r) = byte;
     }
-    const long lost = long(std::count(pixels.begin(), pixels.end(), true)) - kept;
+    const long lost = long(pixels.Count()) - kept;
     if (lost > 0) {
       cut.codes.push_back(code);
       if (!counted[g]) cut.lostPixels += lost;
@@ -317,8 +317,7 @@ int WholeAscent(const SourceFont& font) {
     const long c = font.unicodeMapped ? (glyph.unicode.empty() ? -1 : long(glyph.unicode[0])) : glyph.code;
     if (c < 0 || c > 127 || (!std::isupper(int(c)) && !std::isdigit(int(c)))) continue;
     for (int r = font.height - 1; r >= 0; --r) {
-      const auto row = glyph.pixels.begin() + long(r) * font.width;
-      if (std::find(row, row + font.width, uint8_t(1)) != row + font.width) {
+      if (glyph.pixels.InkEnd(size_t(r) * font.width, size_t(font.width)) > 0) {
         baselines.push_back(r + 1);
         break;
       }
@@ -328,22 +327,15 @@ int WholeAscent(const SourceFont& font) {
 }
 
 int InkRight(const SourceFont& font, const SourceGlyph& glyph) {
-  int right = 0;
-  for (int y = 0; y < font.height; ++y) {
-    for (int x = font.width - 1; x >= right; --x) {
-      if (glyph.pixels[size_t(y) * font.width + x]) {
-        right = x + 1;
-        break;
-      }
-    }
-  }
-  return right;
+  size_t right = 0;
+  for (int y = 0; y < font.height; ++y) right = std::max(right, glyph.pixels.InkEnd(size_t(y) * font.width, size_t(font.width)));
+  return int(right);
 }
 
 long Recell(SourceFont& font, int left, int top, int width, int height) {
   long lost = 0;
   for (SourceGlyph& glyph : font.glyphs) {
-    std::vector<bool> cells(size_t(width) * height, 0);
+    PixelBits cells(size_t(width) * height);
     for (int y = 0; y < font.height; ++y) {
       for (int x = 0; x < font.width; ++x) {
         if (!glyph.pixels[size_t(y) * font.width + x]) continue;

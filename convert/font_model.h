@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/pixel_bits.h"
+
 namespace convert {
 
 // Every failure the user is told about; the text is a German sentence.
@@ -31,7 +33,7 @@ inline constexpr int kMaxWholeSide = 64;
 inline constexpr size_t kMaxSourcePixels = size_t(64) << 20;
 
 struct SourceGlyph {
-  std::vector<bool> pixels;       // width x height, row by row, true = ink (bits: fonts of 60000 glyphs)
+  PixelBits pixels;               // width x height, row by row, true = ink
   std::vector<char32_t> unicode;  // code points, when the font has a Unicode map
   long code = -1;                 // position or encoding, when it has none
   std::optional<int> advance;     // pixels the pen moves after it, where the file says

@@ -88,11 +88,11 @@ std::string WriteOtb(const SourceFont& font, const std::string& family, const st
   if (glyphOf.empty()) throw ConvertError("Die Schrift hat keine Glyphe mit einem Zeichen für eine OpenType-Schrift.");
   const sfnt::Ink ink = [&font, &metrics](int glyph, int y, uint8_t* row) {
     if (glyph == 0) return;
-    const std::vector<bool>& pixels = font.glyphs[size_t(glyph - 1)].pixels;
+    const PixelBits& pixels = font.glyphs[size_t(glyph - 1)].pixels;
     const int width = std::min(font.width, metrics.widths[size_t(glyph)]);
-    auto pixel = pixels.begin() + long(y) * font.width;
-    for (int x = 0; x < width; ++x, ++pixel) {
-      if (*pixel) row[x / 8] |= uint8_t(0x80 >> (x % 8));
+    for (int x = 0; x < width; x += 8) {
+      const int n = std::min(8, width - x);
+      row[x / 8] = uint8_t(pixels.Bits(size_t(y) * font.width + size_t(x), n) << (8 - n));
     }
   };
   auto [ebdt, eblc] = sfnt::EmbeddedStrikes(ink, metrics, scales);

@@ -165,7 +165,7 @@ std::string WritePsf1(const SourceFont& font) {
   }
   const int mode = (count == 512 ? kPsf1Mode512 : 0) | (font.unicodeMapped ? kPsf1ModeHasTable : 0);
   std::string out = {char(kPsf1Magic[0]), char(kPsf1Magic[1]), char(mode), char(font.height)};
-  const SourceGlyph blank{std::vector<bool>(size_t(font.width) * font.height, false), {}, -1, {}, false};
+  const SourceGlyph blank{PixelBits(size_t(font.width) * font.height), {}, -1, {}, false};
   for (size_t g = 0; g < count; ++g) AppendRows(out, font, g < font.glyphs.size() ? font.glyphs[g] : blank, 8);
   if (!font.unicodeMapped) return out;
   for (size_t g = 0; g < count; ++g) {
