@@ -53,6 +53,9 @@ constexpr auto kInputWait = 250ms;
 // Polls that do not sleep after the pointer moved: a program that looks at
 // the keyboard and then at the mouse finds it moved at once.
 constexpr int kPollsAfterMotion = 4;
+// A new picture this soon after the pointer moved answers the motion: the
+// next motion ends any sleep at once, so it asks for no short sleeps.
+constexpr auto kMotionAnswer = 4ms;
 // Exit code when the person closes the window.
 constexpr int kWindowClosedExitCode = 0;
 
@@ -96,7 +99,7 @@ class WindowHost final : public Host {
     ++quietPolls_;
     if (sleep > 0ms && watch_.Changed(GetVga())) {
       pictureChanged_ = true;
-      Touch();
+      NewPicture(now);
       sleep = 0ms;
     }
     if (sleep > 0ms && (pictureChanged_ || mustPresent_)) {
@@ -117,7 +120,7 @@ class WindowHost final : public Host {
     }
     if (now - lastCheck_ >= kPresentInterval) {
       lastCheck_ = now;
-      if (PresentIfChanged()) Touch();
+      if (PresentIfChanged()) NewPicture(now);
     }
     if (reason == PollReason::MouseStatus) FeedMouse();
   }
@@ -233,6 +236,7 @@ class WindowHost final : public Host {
         windowX_ = e.motion.x;
         windowY_ = e.motion.y;
         quietPolls_ = std::min(quietPolls_, kBusyPolls - kPollsAfterMotion);
+        lastMotion_ = Clock::now();
         break;
       case SDL_MOUSEWHEEL: {
         Touch();
@@ -257,6 +261,18 @@ class WindowHost final : public Host {
   void Touch() {
     lastActivity_ = Clock::now();
     quietPolls_ = 0;
+  }
+
+  // A program that drew is busy: its next polls do not sleep. One that drew
+  // in answer to the pointer (the editor's character field) is woken by the
+  // next motion, and does not keep the short sleeps of a program that draws
+  // by the clock (a wake-up every 2 ms, each a look at the whole picture).
+  void NewPicture(Clock::time_point now) {
+    if (now - lastMotion_ < kMotionAnswer) {
+      quietPolls_ = 0;
+    } else {
+      Touch();
+    }
   }
 
   // Where the picture lies in the window, in window coordinates.
@@ -361,7 +377,7 @@ class WindowHost final : public Host {
   bool pictureChanged_ = false;  // seen by a poll, not yet presented
   bool fullScreen_ = false;
   bool clockRead_ = false;  // since the last poll
-  Clock::time_point lastCheck_, lastActivity_, lastPump_;
+  Clock::time_point lastCheck_, lastActivity_, lastPump_, lastMotion_;
   int quietPolls_ = 0;             // polls in a row without input or a new picture
   int windowX_ = 0, windowY_ = 0;  // the pointer in window pixels
   int held_ = 0;  // the buttons held, as the events tell
