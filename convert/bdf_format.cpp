@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/outside_text.h"
 namespace convert {
 namespace {
 
@@ -43,12 +44,12 @@ class Lines {
   }
 
   long Number(const std::vector<std::string>& words, size_t index) const {
-    if (index >= words.size()) Fail(words[0] + " braucht mehr Zahlen");
+    if (index >= words.size()) Fail(outside::Shown(words[0]) + " braucht mehr Zahlen");
     long value = 0;
     const std::string& word = words[index];
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc() || end != word.data() + word.size() || value < INT_MIN / 4 || value > INT_MAX / 4) {
-      Fail("»" + word + "« ist keine Zahl");
+      Fail(outside::Quoted(word) + " ist keine Zahl");
     }
     return value;
   }
@@ -100,7 +101,7 @@ void ReadChar(Lines& lines, PlacedGlyph& glyph) {
       glyph.xOffset = int(lines.Number(words, 3));
       glyph.yOffset = int(lines.Number(words, 4));
       if (glyph.width < 0 || glyph.height < 0 || glyph.width > kMaxBitmapSide || glyph.height > kMaxBitmapSide) {
-        lines.Fail("die Glyphe ist " + words[1] + " x " + words[2] + " Pixel groß (erlaubt: bis 256)");
+        lines.Fail("die Glyphe ist " + outside::Shown(words[1]) + " x " + outside::Shown(words[2]) + " Pixel groß (erlaubt: bis 256)");
       }
       hasBox = true;
     } else if (key == "BITMAP") {
@@ -111,9 +112,9 @@ void ReadChar(Lines& lines, PlacedGlyph& glyph) {
       for (int y = 0; y < glyph.height; ++y) {
         if (!lines.Next(words) || words[0] == "ENDCHAR") lines.Fail("der Glyphe fehlen Zeilen");
         const std::string& row = words[0];
-        if (row.size() < digits) lines.Fail("die Zeile »" + row + "« ist zu kurz für " + std::to_string(glyph.width) + " Pixel");
+        if (row.size() < digits) lines.Fail("die Zeile " + outside::Quoted(row) + " ist zu kurz für " + std::to_string(glyph.width) + " Pixel");
         for (char c : row) {
-          if (HexDigit(c) < 0) lines.Fail("»" + row + "« ist keine Hexadezimalzahl");
+          if (HexDigit(c) < 0) lines.Fail(outside::Quoted(row) + " ist keine Hexadezimalzahl");
         }
         for (int x = 0; x < glyph.width; ++x) {
           glyph.pixels[size_t(y) * glyph.width + x] = (HexDigit(row[x / 4]) >> (3 - x % 4)) & 1;
@@ -160,7 +161,7 @@ SourceFont ReadBdf(const std::string& text, const std::string& name) {
       box.xOffset = int(lines.Number(words, 3));
       box.yOffset = int(lines.Number(words, 4));
       if (box.width < 0 || box.height < 0 || box.width > kMaxBitmapSide || box.height > kMaxBitmapSide) {
-        lines.Fail("die Zellen sind " + words[1] + " x " + words[2] + " Pixel groß (erlaubt: bis 256)");
+        lines.Fail("die Zellen sind " + outside::Shown(words[1]) + " x " + outside::Shown(words[2]) + " Pixel groß (erlaubt: bis 256)");
       }
       font.fontBox = box;
     } else if (key == "STARTPROPERTIES") {

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "base/outside_text.h"
 #include "convert/file_io.h"
 #include "convert/freetype_font.h"
 #include "convert/hex_format.h"
@@ -127,11 +128,11 @@ std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& tar
   const std::optional<Format> to = options.to ? options.to : FormatOf(target);
   if (!from) {
     throw ConvertError(fromInput ? "Der Typ der Standardeingabe ist nicht zu erkennen; --from sagt ihn (etwa --from gl1)."
-                                 : "Der Typ der Quelle »" + source.string() + "« ist an der Endung nicht zu erkennen.");
+                                 : "Der Typ der Quelle " + outside::Quoted(source.string()) + " ist an der Endung nicht zu erkennen.");
   }
-  if (!to) throw ConvertError("Der Typ des Ziels »" + target.string() + "« ist an der Endung nicht zu erkennen.");
-  if (!CanWrite(*to)) throw ConvertError("In den Typ des Ziels »" + target.string() + "« schreibt glyphra-convert nicht.");
-  const std::string name = "»" + source.string() + "«";
+  if (!to) throw ConvertError("Der Typ des Ziels " + outside::Quoted(target.string()) + " ist an der Endung nicht zu erkennen.");
+  if (!CanWrite(*to)) throw ConvertError("In den Typ des Ziels " + outside::Quoted(target.string()) + " schreibt glyphra-convert nicht.");
+  const std::string name = outside::Quoted(source.string());
   std::vector<std::string> notices;
   const SourceFont font = ReadFont(*from, bytes, name, options.pixelSize);
   const bool kitTarget = *to == Format::Fnt || *to == Format::Gl1 || *to == Format::Gl2;
@@ -150,7 +151,7 @@ std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& tar
   if (toOutput) {
     WriteStandardOutput(options.gzipOutput ? Gzip(written) : written);
   } else {
-    WriteOutputFile(target, written);
+    WriteOutputFile(target, written, &notices);
   }
   return notices;
 }

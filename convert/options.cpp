@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "convert/file_io.h"
+#include "base/outside_text.h"
 
 namespace convert {
 namespace {
@@ -64,7 +65,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (option == "--from" || option == "--to") {
         const std::optional<Format> format = FormatOf("x." + value);
         if (!format) {
-          line.error = "Die Option " + option + " braucht einen Typ wie fnt, gl1, psf oder bdf, nicht »" + value + "«.";
+          line.error = "Die Option " + option + " braucht einen Typ wie fnt, gl1, psf oder bdf, nicht " + outside::Quoted(value) + ".";
           return line;
         }
         (option == "--from" ? line.options.from : line.options.to) = format;
@@ -73,7 +74,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       }
       int number = 0;
       if (option == "--size" && (!ParseByte(value, number) || number == 0)) {
-        line.error = "Die Option --size braucht eine Pixelgröße von 1 bis 255, nicht »" + value + "«.";
+        line.error = "Die Option --size braucht eine Pixelgröße von 1 bis 255, nicht " + outside::Quoted(value) + ".";
         return line;
       }
       if (option == "--size") {
@@ -81,12 +82,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         continue;
       }
       if (!ParseByte(value, number)) {
-        line.error = "Die Option " + option + " braucht eine Zahl von 0 bis 255, nicht »" + value + "«.";
+        line.error = "Die Option " + option + " braucht eine Zahl von 0 bis 255, nicht " + outside::Quoted(value) + ".";
         return line;
       }
       (option == "--spacing" ? line.options.spacing : line.options.spaceWidth) = number;
     } else {
-      line.error = "Unbekannte Option " + option + ".";
+      line.error = "Unbekannte Option " + outside::Shown(option) + ".";
       return line;
     }
   }
@@ -102,14 +103,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (!line.options.to || (!line.options.from && line.source != "-")) {
     const std::string& name = line.options.to ? line.source : line.target;
     line.error = name == "-" ? "Für - als Ziel sagt --to den Typ (etwa --to psf)."
-                             : "Der Typ von »" + name +
-                                   "« ist an der Endung nicht zu erkennen (.fnt, .gl1, .gl2, .psf, .psfu, .bdf, .png, "
+                             : "Der Typ von " + outside::Quoted(name) +
+                                   " ist an der Endung nicht zu erkennen (.fnt, .gl1, .gl2, .psf, .psfu, .bdf, .png, "
                                    ".pcf, .hex, .otb, .ttf, .otf, .psf.gz, .psfu.gz, .bdf.gz, .pcf.gz).";
     return line;
   }
   const Format to = *line.options.to;
   if (!CanWrite(to)) {
-    line.error = "In diesen Typ schreibt glyphra-convert nicht: »" + line.target + "«.";
+    line.error = "In diesen Typ schreibt glyphra-convert nicht: " + outside::Quoted(line.target) + ".";
     return line;
   }
   // Options that would be ignored are refused.
