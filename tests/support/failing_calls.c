@@ -1,0 +1,72 @@
+// Loaded with LD_PRELOAD into a program under test: makes one kind of system
+// call a save makes fail, as a failing disk or file system would, so that a
+// test sees what the program then says and leaves behind.
+//
+//   GLYPHRA_FAIL_CALL   fsync-file, fsync-folder, flock, rename, write (to a
+//                       save's temporary file) or fsetxattr
+//   GLYPHRA_FAIL_ERRNO  the error number it fails with (default EIO)
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+static int Fails(const char* call) {
+  const char* chosen = getenv("GLYPHRA_FAIL_CALL");
+  if (chosen == NULL || strcmp(chosen, call) != 0) return 0;
+  const char* number = getenv("GLYPHRA_FAIL_ERRNO");
+  errno = number != NULL ? atoi(number) : EIO;
+  return 1;
+}
+
+static void* Next(const char* name) { return dlsym(RTLD_NEXT, name); }
+
+static int IsFolder(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A save's temporary file: its name holds ".glyphra-".
+static int IsTemporary(int fd) {
+  char link[64], name[4096];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, name, sizeof name - 1);
+  if (n <= 0) return 0;
+  name[n] = '\0';
+  return strstr(name, "/.glyphra-") != NULL || strstr(name, ".glyphra-") != NULL;
+}
+
+int fsync(int fd) {
+  const int folder = IsFolder(fd);
+  if (Fails(folder ? "fsync-folder" : "fsync-file")) return -1;
+  return ((int (*)(int))Next("fsync"))(fd);
+}
+
+int flock(int fd, int operation) {
+  if (Fails("flock")) return -1;
+  return ((int (*)(int, int))Next("flock"))(fd, operation);
+}
+
+int renameat(int fromDir, const char* from, int toDir, const char* to) {
+  if (Fails("rename")) return -1;
+  return ((int (*)(int, const char*, int, const char*))Next("renameat"))(fromDir, from, toDir, to);
+}
+
+int rename(const char* from, const char* to) {
+  if (Fails("rename")) return -1;
+  return ((int (*)(const char*, const char*))Next("rename"))(from, to);
+}
+
+ssize_t write(int fd, const void* bytes, size_t count) {
+  if (IsTemporary(fd) && Fails("write")) return -1;
+  return ((ssize_t(*)(int, const void*, size_t))Next("write"))(fd, bytes, count);
+}
+
+int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
+  if (Fails("fsetxattr")) return -1;
+  return ((int (*)(int, const char*, const void*, size_t, int))Next("fsetxattr"))(fd, name, value, size, flags);
+}
