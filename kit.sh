@@ -37,7 +37,7 @@ check_packages=(
   python3 imagemagick tmux
   xvfb xauth xdotool x11-xkb-utils
   console-setup-linux fonts-terminus xfonts-base xfonts-75dpi kbd xfonts-utils pcf2bdf
-  fonts-dejavu-core fonts-liberation unifont unifont-bin fontforge pango1.0-tools bdf2psf
+  fonts-dejavu-core fonts-liberation unifont unifont-bin fontforge pango1.0-tools bdf2psf python3-fonttools
   desktop-file-utils file dpkg-dev lintian
 )
 # The sanitized build and the fuzzers (./kit.sh test): clang and its runtime.
