@@ -95,7 +95,10 @@ SourceFont CellFont(const BitmapFont& bitmap, const std::string& name) {
       }
     }
   }
-  if (right <= left || top <= bottom) throw ConvertError("Die Schrift " + name + " hat keine Glyphenzellen.");
+  if (right <= left || top <= bottom) {
+    throw ConvertError("Die Schrift " + name + " ist leer: keine ihrer Glyphen hat ein gesetztes Pixel, und sie gibt " +
+                       "keine Zeilenhöhe an. Es gibt nichts umzuwandeln; ist es die richtige Datei?");
+  }
   if (right - left > kMaxBitmapSide || top - bottom > kMaxBitmapSide) {
     throw ConvertError("Die Glyphen der Schrift " + name + " reichen über mehr als 256 x 256 Pixel.");
   }

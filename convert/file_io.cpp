@@ -152,6 +152,11 @@ void WriteOutputFile(const fs::path& file, const std::string& bytes, std::vector
                        "Inhalt haben. Bitte den Datenträger prüfen und noch einmal umwandeln.");
   }
   if (saved.error == EISDIR) throw ConvertError("Das Ziel " + Quoted(file) + " ist ein Verzeichnis.");
+  std::error_code noFolder;
+  if (saved.error == ENOENT && file.is_relative() && fs::current_path(noFolder).empty() && noFolder) {
+    throw ConvertError("Das aktuelle Verzeichnis gibt es nicht mehr (gelöscht?), so lässt sich das Ziel " + Quoted(file) +
+                       " nicht darin anlegen; bitte in einem vorhandenen Verzeichnis starten.");
+  }
   if (saved.error == ENOENT) {
     throw ConvertError("Das Verzeichnis für das Ziel " + Quoted(file) +
                        " gibt es nicht (mehr, gelöscht?); bitte ein vorhandenes Verzeichnis angeben.");
