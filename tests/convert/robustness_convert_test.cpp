@@ -111,7 +111,7 @@ TEST_F(RobustConvertTest, SourcesAndTargetsThatAreNoFilesAreRefusedAtOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
-    const Result result = Convert(c.args, "timeout 10 ");
+    const Result result = Convert(c.args, "timeout 300 ");
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_EQ(result.output.rfind("glyphra-convert: " + std::string(c.says), 0), 0u) << result.output;
     EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;

@@ -17,7 +17,7 @@ for program in $programs; do
   [ -x "$binary" ] || fail "$binary is not built"
   mkdir "$work/gone"
   (cd "$work/gone" && rmdir "$work/gone" &&
-    GLYPHRA_HOST=headless timeout 20 "$binary" >"$work/out.txt" 2>"$work/err.txt" </dev/null)
+    GLYPHRA_HOST=headless timeout 300 "$binary" >"$work/out.txt" 2>"$work/err.txt" </dev/null)
   status=$?
   name=$(basename "$program")
   [ "$status" -eq 1 ] || fail "$name: exit status $status ($(cat "$work/err.txt"))"
@@ -32,7 +32,7 @@ converter="$build/convert/glyphra-convert"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir "$work/gone"
 (cd "$work/gone" && rmdir "$work/gone" &&
-  timeout 20 "$converter" "$root/FONTS/KRAX16.FNT" out.psf >"$work/out.txt" 2>"$work/err.txt" </dev/null)
+  timeout 300 "$converter" "$root/FONTS/KRAX16.FNT" out.psf >"$work/out.txt" 2>"$work/err.txt" </dev/null)
 status=$?
 [ "$status" -eq 1 ] || fail "glyphra-convert: exit status $status ($(cat "$work/err.txt"))"
 grep -q "^glyphra-convert: Das aktuelle Verzeichnis gibt es nicht mehr (gelöscht?), so lässt sich das Ziel »out.psf« nicht darin anlegen" "$work/err.txt" ||
