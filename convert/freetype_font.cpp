@@ -7,6 +7,7 @@
 #include FT_FONT_FORMATS_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -204,6 +205,18 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
         fallback.yOffset == nul.yOffset) {
       font.properties["DEFAULT_CHAR"] = "0";
     }
+  }
+  // An OpenType bitmap font's cell starts at the origin, and a character-cell
+  // font's reaches its advance, blank columns included, as a BDF font's box
+  // gives them: glyphs keep their place when the cell's left columns hold no
+  // ink in any glyph.
+  if (!x11 && !FT_IS_SCALABLE(rawFace) && !font.glyphs.empty()) {
+    const FT_Size_Metrics& metrics = rawFace->size->metrics;
+    BitmapFont::Box box;
+    box.width = FT_IS_FIXED_WIDTH(rawFace) ? std::clamp(font.glyphs[0].advance.value_or(1), 1, kMaxBitmapSide) : 1;
+    box.yOffset = int(std::clamp<long>(-((-metrics.descender + 32) >> 6), -kMaxBitmapSide, kMaxBitmapSide));
+    box.height = int(std::clamp<long>(((metrics.ascender + 32) >> 6) - box.yOffset, 0, kMaxBitmapSide));
+    if (box.height > 0) font.fontBox = box;
   }
   SourceFont cells = CellFont(font, name);
   for (const auto& [glyph, place] : drawn) skipped.erase(glyph);  // a glyph also drawn for another character

@@ -1,12 +1,14 @@
 // A font file of arbitrary bytes through glyphra-convert's readers (FNT, GL1,
-// GL2, PSF 1 and 2, BDF, PNG sheets, Unifont hex, and FreeType's PCF and
-// OpenType; PSF, BDF and PCF also gzip-compressed), then
+// GL2, PSF 1 and 2, BDF, PNG sheets, Unifont hex, and FreeType's PCF,
+// OpenType bitmaps and outlines; PSF, BDF and PCF also gzip-compressed, and
+// the type told by the content, as for standard input), then
 // fitted into the kit's glyph set and written in every type. A file it cannot
 // take must be refused with a ConvertError, never with anything else.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,18 +18,30 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using convert::Format;
-  static const Format kFormats[] = {Format::Fnt, Format::Gl1, Format::Gl2, Format::Psf, Format::Bdf,
-                                    Format::Png, Format::Hex, Format::Pcf, Format::Outline};
+  // The last entry stands for the type told by the content.
+  static const Format kFormats[] = {Format::Fnt, Format::Gl1, Format::Gl2, Format::Psf,     Format::Bdf, Format::Png,
+                                    Format::Hex, Format::Pcf, Format::Outline, Format::Otb, Format::Fnt};
   FuzzedDataProvider input(data, size);
-  const Format format = kFormats[input.ConsumeIntegralInRange<size_t>(0, std::size(kFormats) - 1)];
+  const size_t chosen = input.ConsumeIntegralInRange<size_t>(0, std::size(kFormats) - 1);
   convert::FitRules rules;
   rules.cropInk = input.ConsumeBool();
   rules.ownPlacement = input.ConsumeBool();
   const std::string bytes = input.ConsumeRemainingBytesAsString();
+  std::optional<Format> format = kFormats[chosen];
+  if (chosen == std::size(kFormats) - 1) {
+    try {
+      format = convert::FormatOfContent(bytes);
+    } catch (const convert::ConvertError&) {
+      return 0;  // a damaged gzip stream
+    }
+    if (!format) return 0;
+  }
 
   convert::GlyphSet set;
   try {
-    const convert::SourceFont font = convert::ReadFont(format, bytes, "F", 8);
+    // Bitmap fonts at their first strike: a size would refuse all others.
+    const convert::SourceFont font =
+        convert::ReadFont(*format, bytes, "F", *format == Format::Outline ? std::optional<int>(8) : std::nullopt);
     std::vector<std::string> notices;
     set = convert::FitToKit(font, rules, notices);
   } catch (const convert::ConvertError&) {
@@ -36,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(set.height >= 1 && set.height <= 32 && set.width >= 1 && set.width <= 8);
   fuzz::Check(set.rows.size() == 256 * static_cast<size_t>(set.height));
   convert::ConvertOptions options;
-  for (const Format target : kFormats) {
+  for (const Format target : {Format::Fnt, Format::Gl1, Format::Gl2, Format::Psf, Format::Bdf, Format::Png, Format::Hex,
+                              Format::Otb}) {
     if (!convert::CanWrite(target)) continue;
     try {
       (void)convert::WriteFont(target, set, options, "F");
