@@ -5,9 +5,13 @@
 //   GLYPHRA_FAIL_CALL   fsync-file, fsync-folder, flock, rename, write (to a
 //                       save's temporary file) or fsetxattr
 //   GLYPHRA_FAIL_ERRNO  the error number it fails with (default EIO)
+//   GLYPHRA_FAIL_PATH   only calls on a descriptor whose path holds this
+//                       text (for rename: the folder's)
+//   GLYPHRA_FAIL_TIMES  only the first this many of those calls
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -15,9 +19,29 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-static int Fails(const char* call) {
+// The path of a descriptor ("" when unknown).
+static void FdPath(int fd, char* name, size_t size) {
+  char link[64];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = readlink(link, name, size - 1);
+  name[n > 0 ? n : 0] = '\0';
+}
+
+static int failed;
+
+// Whether this call on `fd` is one to fail; then errno is set.
+static int Fails(const char* call, int fd) {
   const char* chosen = getenv("GLYPHRA_FAIL_CALL");
   if (chosen == NULL || strcmp(chosen, call) != 0) return 0;
+  const char* path = getenv("GLYPHRA_FAIL_PATH");
+  if (path != NULL) {
+    char name[4096];
+    FdPath(fd, name, sizeof name);
+    if (strstr(name, path) == NULL) return 0;
+  }
+  const char* times = getenv("GLYPHRA_FAIL_TIMES");
+  if (times != NULL && failed >= atoi(times)) return 0;
+  ++failed;
   const char* number = getenv("GLYPHRA_FAIL_ERRNO");
   errno = number != NULL ? atoi(number) : EIO;
   return 1;
@@ -32,41 +56,38 @@ static int IsFolder(int fd) {
 
 // A save's temporary file: its name holds ".glyphra-".
 static int IsTemporary(int fd) {
-  char link[64], name[4096];
-  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  const ssize_t n = readlink(link, name, sizeof name - 1);
-  if (n <= 0) return 0;
-  name[n] = '\0';
-  return strstr(name, "/.glyphra-") != NULL || strstr(name, ".glyphra-") != NULL;
+  char name[4096];
+  FdPath(fd, name, sizeof name);
+  return strstr(name, ".glyphra-") != NULL;
 }
 
 int fsync(int fd) {
   const int folder = IsFolder(fd);
-  if (Fails(folder ? "fsync-folder" : "fsync-file")) return -1;
+  if (Fails(folder ? "fsync-folder" : "fsync-file", fd)) return -1;
   return ((int (*)(int))Next("fsync"))(fd);
 }
 
 int flock(int fd, int operation) {
-  if (Fails("flock")) return -1;
+  if (Fails("flock", fd)) return -1;
   return ((int (*)(int, int))Next("flock"))(fd, operation);
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
-  if (Fails("rename")) return -1;
+  if (Fails("rename", toDir)) return -1;
   return ((int (*)(int, const char*, int, const char*))Next("renameat"))(fromDir, from, toDir, to);
 }
 
 int rename(const char* from, const char* to) {
-  if (Fails("rename")) return -1;
+  if (Fails("rename", AT_FDCWD)) return -1;
   return ((int (*)(const char*, const char*))Next("rename"))(from, to);
 }
 
 ssize_t write(int fd, const void* bytes, size_t count) {
-  if (IsTemporary(fd) && Fails("write")) return -1;
+  if (IsTemporary(fd) && Fails("write", fd)) return -1;
   return ((ssize_t(*)(int, const void*, size_t))Next("write"))(fd, bytes, count);
 }
 
 int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
-  if (Fails("fsetxattr")) return -1;
+  if (Fails("fsetxattr", fd)) return -1;
   return ((int (*)(int, const char*, const void*, size_t, int))Next("fsetxattr"))(fd, name, value, size, flags);
 }
