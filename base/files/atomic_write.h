@@ -5,7 +5,8 @@
 //
 // A symbolic link is followed to the file it names (the temporary file is
 // made beside that file), so the link stays a link. The file keeps its
-// permissions, and its owner and group where the saving user may set them.
+// mode bits, its extended attributes and ACL where the file system takes
+// them, and its owner and group where the saving user may set them.
 // Other hard links of the file keep the old content: the name gets a new file.
 // A target that is a directory, a device, a FIFO or a socket is refused and
 // left as it is, and so is a file the user may not write (EACCES), though the
@@ -14,7 +15,8 @@
 // Temporary files are named after the target (".NAME.glyphra-N.tmp", or
 // ".glyphra-HASH-N.tmp" when the name is too long for that) and locked while
 // they are written, so one that a killed save left behind is known by its
-// missing lock and removed at the next save of the same target.
+// missing lock and removed at the next save of the same target. Where no
+// lock can be had (ENOLCK), the save fails and leaves no temporary file.
 #include <filesystem>
 #include <string>
 #include <string_view>
