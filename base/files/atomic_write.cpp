@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#ifndef __EMSCRIPTEN__
 #include <sys/xattr.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -124,6 +126,12 @@ int WriteAll(int fd, std::string_view bytes) {
 // ACL among them (it is the attribute system.posix_acl_access). 0, or the
 // errno of the first attribute that could not be read or set.
 int CopyAttributes(const fs::path& from, int to) {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system keeps no extended attributes.
+  (void)from;
+  (void)to;
+  return 0;
+#else
   Fd source(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (source.fd < 0) return errno;
   std::vector<char> names;
@@ -154,6 +162,7 @@ int CopyAttributes(const fs::path& from, int to) {
     }
   }
   return failure;
+#endif
 }
 
 }  // namespace
