@@ -24,6 +24,7 @@
 #include "hosts/hosts.h"
 #endif
 #include "machine/pc.h"
+#include "machine/termination.h"
 
 namespace machine {
 namespace {
@@ -203,6 +204,9 @@ int Boot(const std::string& name, int argc, char** argv, int (*program)(), HostK
 int BootProgram(const char* programName, int argc, char** argv, int (*program)(), HostKind defaultHost) {
   const std::string name = programName != nullptr ? programName : "glyphra";
   files::LetWritesPastTheSizeLimitFail();
+#ifndef __EMSCRIPTEN__
+  InstallTerminationHandlers();
+#endif
   // Running out of memory anywhere (a huge script, a huge file) is the
   // program's clear end, never an abort.
   try {

@@ -1,7 +1,8 @@
 // A font file of arbitrary bytes through glyphra-convert's readers (FNT, GL1,
 // GL2, PSF 1 and 2, BDF, PNG sheets, Unifont hex, and FreeType's PCF,
-// OpenType bitmaps and outlines; PSF, BDF and PCF also gzip-compressed, and
-// the type told by the content, as for standard input), then
+// OpenType bitmaps and outlines, also as WOFF and WOFF2; PSF, BDF and PCF
+// also gzip-compressed; and the type told by the content, as for standard
+// input), then
 // fitted into the kit's glyph set and written in every type. A file it cannot
 // take must be refused with a ConvertError, never with anything else.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -19,8 +20,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using convert::Format;
   // The last entry stands for the type told by the content.
-  static const Format kFormats[] = {Format::Fnt, Format::Gl1, Format::Gl2, Format::Psf,     Format::Bdf, Format::Png,
-                                    Format::Hex, Format::Pcf, Format::Outline, Format::Otb, Format::Fnt};
+  static const Format kFormats[] = {Format::Fnt, Format::Gl1, Format::Gl2,     Format::Psf, Format::Bdf,
+                                    Format::Png, Format::Hex, Format::Pcf,     Format::Outline,
+                                    Format::Otb, Format::Woff, Format::Woff2, Format::Fnt};
   FuzzedDataProvider input(data, size);
   const size_t chosen = input.ConsumeIntegralInRange<size_t>(0, std::size(kFormats) - 1);
   convert::FitRules rules;
@@ -40,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   convert::GlyphSet set;
   try {
     // Bitmap fonts at their first strike: a size would refuse all others.
-    const convert::SourceFont font =
-        convert::ReadFont(*format, bytes, "F", *format == Format::Outline ? std::optional<int>(8) : std::nullopt);
+    const bool outline = *format == Format::Outline || *format == Format::Woff || *format == Format::Woff2;
+    const convert::SourceFont font = convert::ReadFont(*format, bytes, "F", outline ? std::optional<int>(8) : std::nullopt);
     std::vector<std::string> notices;
     set = convert::FitToKit(font, rules, notices);
   } catch (const convert::ConvertError&) {
@@ -50,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Check(set.height >= 1 && set.height <= 32 && set.width >= 1 && set.width <= 8);
   fuzz::Check(set.rows.size() == 256 * static_cast<size_t>(set.height));
   convert::ConvertOptions options;
-  for (const Format target : {Format::Fnt, Format::Gl1, Format::Gl2, Format::Psf, Format::Bdf, Format::Png, Format::Hex,
-                              Format::Otb}) {
+  for (size_t i = 0; i + 1 < std::size(kFormats); ++i) {
+    const Format target = kFormats[i];
     if (!convert::CanWrite(target)) continue;
     try {
       (void)convert::WriteFont(target, set, options, "F");
