@@ -237,11 +237,11 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
       font.properties["DEFAULT_CHAR"] = "0";
     }
   }
-  // An OpenType bitmap font's cell starts at the origin, and a character-cell
-  // font's reaches its advance, blank columns included, as a BDF font's box
-  // gives them: glyphs keep their place when the cell's left columns hold no
-  // ink in any glyph.
-  if (!x11 && !FT_IS_SCALABLE(rawFace) && !font.glyphs.empty()) {
+  // The cell of an OpenType bitmap font, and of any font the kit made, starts
+  // at the origin, and a character-cell font's reaches its advance, blank
+  // columns included, as a BDF font's box gives them: glyphs keep their place
+  // when the cell's left columns hold no ink in any glyph.
+  if (!x11 && (!FT_IS_SCALABLE(rawFace) || kitValues) && !font.glyphs.empty()) {
     const FT_Size_Metrics& metrics = rawFace->size->metrics;
     BitmapFont::Box box;
     box.width = FT_IS_FIXED_WIDTH(rawFace) ? std::clamp(font.glyphs[0].advance.value_or(1), 1, kMaxBitmapSide) : 1;

@@ -29,6 +29,8 @@ constexpr Writer kWriters[] = {
     {Format::Psf, true, convert::BdfEncoding::Unicode},  {Format::Bdf, false, convert::BdfEncoding::Unicode},
     {Format::Bdf, false, convert::BdfEncoding::Cp437},   {Format::Png, false, convert::BdfEncoding::Unicode},
     {Format::Hex, false, convert::BdfEncoding::Unicode}, {Format::Otb, false, convert::BdfEncoding::Unicode},
+    {Format::Outline, false, convert::BdfEncoding::Unicode}, {Format::Woff, false, convert::BdfEncoding::Unicode},
+    {Format::Woff2, false, convert::BdfEncoding::Unicode},
 };
 
 }  // namespace
@@ -64,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     convert::GlyphSet back;
     try {
       const convert::SourceFont font = convert::ReadFont(
-          writer.format, bytes, "F", writer.format == Format::Otb ? std::optional<int>(set.height) : std::nullopt);
+          writer.format, bytes, "F", convert::TakesSize(writer.format) ? std::optional<int>(set.height) : std::nullopt);
       convert::FitRules rules;
       rules.ownPlacement = writer.format == Format::Gl2 || font.hints.variable;
       std::vector<std::string> notices;

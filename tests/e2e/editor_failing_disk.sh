@@ -47,7 +47,7 @@ for case in "fsync-folder 5 new" "fsync-file 5 old" "flock 37 old" "rename 5 old
   mkdir "$work/fonts"
   cp "$work/A.orig" "$work/fonts/A.GL1"
   (cd "$work/fonts" && env LD_PRELOAD="$calls" ASAN_OPTIONS=verify_asan_link_order=0 GLYPHRA_FAIL_CALL="$call" \
-    GLYPHRA_FAIL_ERRNO="$error" GLYPHRA_FAIL_PATH="$work/fonts" GLYPHRA_FAIL_TIMES=1 \
+    GLYPHRA_FAIL_ERRNO="$error" GLYPHRA_FAIL_NAME=A.GL1 GLYPHRA_FAIL_TIMES=1 \
     GLYPHRA_HOST=headless GLYPHRA_SCRIPT="$work/edit.txt" "$editor" >/dev/null 2>"$work/err.txt")
   status=$?
   [ "$status" -eq 0 ] || fail "$call: exit status $status ($(cat "$work/err.txt"))"

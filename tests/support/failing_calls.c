@@ -5,13 +5,13 @@
 //   GLYPHRA_FAIL_CALL   fsync-file, fsync-folder, flock, rename, write (to a
 //                       save's temporary file) or fsetxattr
 //   GLYPHRA_FAIL_ERRNO  the error number it fails with (default EIO)
-//   GLYPHRA_FAIL_PATH   only calls on a descriptor whose path holds this
-//                       text (for rename: the folder's)
+//   GLYPHRA_FAIL_NAME   only calls of saves of a file whose name holds this
+//                       text: on a temporary file named after it, a rename
+//                       onto it, the folder's flush after that rename
 //   GLYPHRA_FAIL_TIMES  only the first this many of those calls
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
-#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -28,17 +28,15 @@ static void FdPath(int fd, char* name, size_t size) {
 }
 
 static int failed;
+static char lastRenamed[4096];  // the name the last rename gave
 
-// Whether this call on `fd` is one to fail; then errno is set.
-static int Fails(const char* call, int fd) {
+// Whether this call is one to fail; then errno is set. `name` is what the
+// call works on: a descriptor's path, a rename's new name.
+static int Fails(const char* call, const char* name) {
   const char* chosen = getenv("GLYPHRA_FAIL_CALL");
   if (chosen == NULL || strcmp(chosen, call) != 0) return 0;
-  const char* path = getenv("GLYPHRA_FAIL_PATH");
-  if (path != NULL) {
-    char name[4096];
-    FdPath(fd, name, sizeof name);
-    if (strstr(name, path) == NULL) return 0;
-  }
+  const char* only = getenv("GLYPHRA_FAIL_NAME");
+  if (only != NULL && strstr(name, only) == NULL) return 0;
   const char* times = getenv("GLYPHRA_FAIL_TIMES");
   if (times != NULL && failed >= atoi(times)) return 0;
   ++failed;
@@ -61,33 +59,40 @@ static int IsTemporary(int fd) {
   return strstr(name, ".glyphra-") != NULL;
 }
 
+static int FailsOn(const char* call, int fd) {
+  char name[4096];
+  FdPath(fd, name, sizeof name);
+  return Fails(call, name);
+}
+
 int fsync(int fd) {
-  const int folder = IsFolder(fd);
-  if (Fails(folder ? "fsync-folder" : "fsync-file", fd)) return -1;
+  if (IsFolder(fd) ? Fails("fsync-folder", lastRenamed) : FailsOn("fsync-file", fd)) return -1;
   return ((int (*)(int))Next("fsync"))(fd);
 }
 
 int flock(int fd, int operation) {
-  if (Fails("flock", fd)) return -1;
+  if (FailsOn("flock", fd)) return -1;
   return ((int (*)(int, int))Next("flock"))(fd, operation);
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
-  if (Fails("rename", toDir)) return -1;
+  snprintf(lastRenamed, sizeof lastRenamed, "%s", to);
+  if (Fails("rename", to)) return -1;
   return ((int (*)(int, const char*, int, const char*))Next("renameat"))(fromDir, from, toDir, to);
 }
 
 int rename(const char* from, const char* to) {
-  if (Fails("rename", AT_FDCWD)) return -1;
+  snprintf(lastRenamed, sizeof lastRenamed, "%s", to);
+  if (Fails("rename", to)) return -1;
   return ((int (*)(const char*, const char*))Next("rename"))(from, to);
 }
 
 ssize_t write(int fd, const void* bytes, size_t count) {
-  if (IsTemporary(fd) && Fails("write", fd)) return -1;
+  if (IsTemporary(fd) && FailsOn("write", fd)) return -1;
   return ((ssize_t(*)(int, const void*, size_t))Next("write"))(fd, bytes, count);
 }
 
 int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags) {
-  if (Fails("fsetxattr", fd)) return -1;
+  if (FailsOn("fsetxattr", fd)) return -1;
   return ((int (*)(int, const char*, const void*, size_t, int))Next("fsetxattr"))(fd, name, value, size, flags);
 }
