@@ -86,7 +86,7 @@ TEST(OutlineMemory, DamagedOutlineFontsAreRefusedUnder64MB) {
       {"upem16.ttf", "16", "die für U+0021 allein misst 203 x 1493 Pixel"},
       {"upem16.ttf", "255", "die für U+0021 allein misst 3235 x 23794 Pixel"},
       {"huge_boxes.ttf", "255", "die für U+0020 allein misst 3985 x 3984 Pixel"},
-      {"huge_boxes.ttf", "16", "die Zellen sind 250 Pixel breit"},  // fits the limit: refused as too wide for the kit
+      {"huge_boxes.ttf", "16", "sind 250 x 250 Pixel groß"},  // within the limit: refused as too large for the kit
       {"many_glyphs.ttf", "255", "die für U+0020 allein misst 3985 x 3984 Pixel"},
       {"many_glyphs.ttf", "64", "reichen über mehr als 256 x 256 Pixel"},
   };
