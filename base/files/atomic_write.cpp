@@ -250,17 +250,12 @@ SaveResult SaveFile(const fs::path& target, std::string_view bytes) {
   }
   // The rename reaches the disk with the folder. A file system that cannot
   // flush a folder at all (EINVAL) has written the file all the same; any
-  // other failure leaves the new name unsure after a power cut.
-#ifdef __EMSCRIPTEN__
-  // The browser's folder is no disk's: an fsync there hands the whole file
-  // system to IndexedDB, which the page also syncs on its own.
-  ::fsync(dirFd.fd);
-#else
+  // other failure (EIO: the disk, or a browser's storage, refused the write)
+  // leaves the new name unsure after a power cut, and the save is not kept.
   if (::fsync(dirFd.fd) != 0 && errno != EINVAL) {
     result.error = errno;
     result.renamed = true;
   }
-#endif
   return result;
 }
 
