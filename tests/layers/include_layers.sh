@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The layers, as the includes of the kit's sources show them: every #include
-# "..." of a layer's files must point at the layer itself or one below it, and
-# only the window host includes SDL. A program's main.cpp may include the
+# "..." of a layer's files must point at the layer itself or one below it
+# (base/ includes nothing of the kit, convert/ stands on base/ alone), and
+# only the window host includes SDL. The build keeps most of this too (each
+# library sees only the headers of what it links); this also sees what CMake
+# cannot say. A program's main.cpp may include the
 # boot of hosts/, which is how it starts. Tests, benchmarks and fuzz
 # targets wire everything together and are not checked. Usage:
 # include_layers.sh [SOURCE_DIR]
@@ -11,13 +14,14 @@ cd "$src" || exit 1
 
 # Layer (a folder) and the folders its includes must not name.
 rules=(
+  "base:machine/ hosts/ lib/ textmode/ editor/ demos/ convert/"
   "hosts:lib/ textmode/ editor/ demos/ convert/"
   "machine:hosts/ lib/ textmode/ editor/ demos/ convert/"
   "lib:hosts/ textmode/ editor/ demos/ convert/"
   "textmode:hosts/ lib/editor/ editor/ demos/ convert/"
   "editor:hosts/ demos/ textmode/ convert/"
   "demos:hosts/ lib/editor/ editor/ convert/"
-  "convert:hosts/ lib/ textmode/ editor/ demos/"
+  "convert:machine/ hosts/ lib/ textmode/ editor/ demos/"
 )
 
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)"'
@@ -32,8 +36,6 @@ for rule in "${rules[@]}"; do
     number=${rest%%:*}
     [[ "${rest#*:}" =~ $include ]] || continue
     included=${BASH_REMATCH[1]}
-    # hosts/ is a layer of its own, checked by its own rule.
-    [ "$layer" = machine ] && [[ "$file" == hosts/* ]] && continue
     [[ "$file" == */main.cpp && "$included" == hosts/boot.h ]] && continue
     for prefix in "${forbidden[@]}"; do
       if [[ "$included" == "$prefix"* ]]; then
@@ -50,7 +52,7 @@ while IFS= read -r hit; do
     hosts/window/*) ;;
     *) echo "$hit: SDL outside hosts/window/"; failed=1 ;;
   esac
-done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]SDL' machine lib textmode editor demos convert)
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]SDL' base machine hosts lib textmode editor demos convert)
 
 [ "$failed" -eq 0 ] && echo "every include points at its own layer or one below"
 exit "$failed"
