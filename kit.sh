@@ -39,10 +39,10 @@ run_packages=(
 check_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 imagemagick tmux
-  xvfb xauth xdotool x11-xkb-utils
+  xvfb xauth xdotool x11-xkb-utils x11-utils
   console-setup-linux fonts-terminus xfonts-base xfonts-75dpi kbd xfonts-utils pcf2bdf
   fonts-dejavu-core fonts-liberation unifont unifont-bin fontforge pango1.0-tools bdf2psf
-  desktop-file-utils file dpkg-dev lintian
+  desktop-file-utils appstream librsvg2-bin file dpkg-dev lintian man-db groff-base
 )
 # The sanitized build and the fuzzers (./kit.sh test): clang and its runtime.
 test_packages=(

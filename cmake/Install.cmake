@@ -7,7 +7,8 @@
 #   libexec/glyphra/<program>      the programs of the emulated PC, unchanged
 #   share/glyphra/FONTS/           the kit's fonts with their sources and licences
 #   share/glyphra/samples/         the source viewer's sample text
-#   share/applications/, icons/    the editor's desktop entry and its icon
+#   share/applications/, icons/    the editor's desktop entry and its icons
+#   share/metainfo/                the editor's AppStream entry
 #   share/doc/glyphra/             README and its documents, copyright, changelog
 #   share/man/man1/                a page for each command
 include(GNUInstallDirs)
@@ -46,13 +47,22 @@ file(GLOB GLYPHRA_SAMPLES ${CMAKE_SOURCE_DIR}/demos/*.Bas)
 install(FILES ${GLYPHRA_SAMPLES} DESTINATION ${GLYPHRA_DATA_DIR}/samples)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/glyphra-editor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/glyphra-editor.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The icon as PNG in the hicolor sizes, made from the SVG by tools/make_icons.sh.
+file(GLOB GLYPHRA_ICONS ${CMAKE_SOURCE_DIR}/packaging/icons/*x*.png)
+foreach(icon ${GLYPHRA_ICONS})
+  get_filename_component(size ${icon} NAME_WE)
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps RENAME glyphra-editor.png)
+endforeach()
+# The editor for software centres (AppStream).
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/org.example.glyphra.editor.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The documents: the README with the pages and pictures it links to, the
 # copyright of everything shipped (the OFL's text taken from FONTS/) and the
 # changelog, the last two as Debian places them.
 set(GLYPHRA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/glyphra)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${GLYPHRA_DOC_DIR})
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${GLYPHRA_DOC_DIR}/docs)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs/ DESTINATION ${GLYPHRA_DOC_DIR}/docs
+        PATTERN "*.script" EXCLUDE PATTERN "*.convert" EXCLUDE)  # the pictures' inputs
 # The OFL's text as a copyright file's paragraph: every line indented by
 # one blank, an empty line as " .".
 file(READ ${CMAKE_SOURCE_DIR}/FONTS/OFL-Terminus.txt GLYPHRA_OFL_TEXT)
@@ -77,16 +87,28 @@ function(glyphra_packed source packed)
   set(GLYPHRA_PACKED ${GLYPHRA_PACKED} ${packed} PARENT_SCOPE)
 endfunction()
 foreach(program ${GLYPHRA_PROGRAMS})
+  set(MAN_EXIT_ONE "")  # what else ends the program with 1, where something does
   include(${CMAKE_SOURCE_DIR}/packaging/man/${program}.cmake)
   set(MAN_PROGRAM ${program})
+  # Every other page of the kit, never the page itself.
+  set(MAN_SEE_ALSO "")
+  foreach(other ${GLYPHRA_PROGRAMS} convert)
+    if(NOT other STREQUAL program)
+      string(APPEND MAN_SEE_ALSO ".BR \\%glyphra-${other} (1),\n")
+    endif()
+  endforeach()
   string(TOUPPER ${program} MAN_UPPER)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/man/glyphra-program.1.in
                  ${CMAKE_BINARY_DIR}/packaging/man-pages/glyphra-${program}.1 @ONLY)
   glyphra_packed(${CMAKE_BINARY_DIR}/packaging/man-pages/glyphra-${program}.1
                  ${CMAKE_BINARY_DIR}/packaging/man/glyphra-${program}.1.gz)
 endforeach()
-configure_file(${CMAKE_SOURCE_DIR}/packaging/man/glyphra-convert.1.in
-               ${CMAKE_BINARY_DIR}/packaging/man-pages/glyphra-convert.1 @ONLY)
+# The converter's page is its --help, set into a frame when it is built.
+add_executable(glyphra_help_to_man ${CMAKE_SOURCE_DIR}/packaging/man/help_to_man.cpp)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/man-pages/glyphra-convert.1
+  COMMAND glyphra_help_to_man $<TARGET_FILE:glyphra-convert> ${CMAKE_SOURCE_DIR}/packaging/man/glyphra-convert.1.in
+          ${CMAKE_BINARY_DIR}/packaging/man-pages/glyphra-convert.1 ${MAN_DATE} ${PROJECT_VERSION}
+  DEPENDS glyphra_help_to_man glyphra-convert ${CMAKE_SOURCE_DIR}/packaging/man/glyphra-convert.1.in VERBATIM)
 glyphra_packed(${CMAKE_BINARY_DIR}/packaging/man-pages/glyphra-convert.1
                ${CMAKE_BINARY_DIR}/packaging/man/glyphra-convert.1.gz)
 glyphra_packed(${CMAKE_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz)

@@ -7,4 +7,6 @@ std::string ProgramTitle(const std::string& programName) {
   return "Glyphra: " + programName;
 }
 
+std::string ProgramClass(const std::string& programName) { return "glyphra-" + programName; }
+
 }  // namespace machine

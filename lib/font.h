@@ -4,7 +4,7 @@
 #include <string>
 
 // Completes a name without a dot to ".GL1" (in the caller's variable);
-// empty record for a missing or empty file (an empty file is deleted).
+// empty record for a missing or empty file; reading leaves the file alone.
 std::string LoadFont(std::string& fileName);
 std::string LoadFont(const std::string& fileName);
 // Byte at 1-based position n, 0..255; -1 past the end.

@@ -524,7 +524,7 @@ def broken_pen(cp, rows, width):
 
 
 PLANS = [
-    Plan("standard.gl1", "GL1", 8, 5, (8, 5, 1), [misc("5x8")],
+    Plan("standard.gl1", "GL1", 8, 5, (8, 5, 1), [misc("5x8")], drawings="standard.txt",
          note="the library's standard font: buttons, windows, the file chooser"),
     Plan("squish.fnt", "FNT", 12, 8, b"", [console("FullGreek-Terminus12x6"),
                                            console("Uni2-Terminus12x6")], boxes="drawn",
@@ -669,7 +669,7 @@ def transformation(plan, origin):
                      f"codes {code_list(derived)}.")
     drawn = [c for c in range(256) if origin[c] == "drawn"]
     if drawn:
-        steps.append(f"Drawn by us in tools/fonts/{plan.drawings}: codes {code_list(drawn)}.")
+        steps.append(f"Drawn by us in tools/fonts/{plan.drawings}: {'code' if len(drawn) == 1 else 'codes'} {code_list(drawn)}.")
     steps.append("Codes 0, 32 and 255 are blank.")
     return steps
 

@@ -411,6 +411,13 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
   // would without a window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window's class, read when SDL starts: SDL before 2.28 takes it from
+  // the environment only, later ones from the app name. A class the user set
+  // in the environment stays.
+  const std::string windowClass = ProgramClass(programName);
+  ::setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, windowClass.c_str());
   window::PreferSoftwareRendererWithoutGpu();
 #ifdef GLYPHRA_HAVE_X11
   window::InstallXErrorGuard();

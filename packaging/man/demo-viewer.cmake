@@ -9,3 +9,4 @@ DOS name in
 .IR ~/glyphra/demos .
 Up/Down move by a line, PgUp/PgDn by 25 lines, Home/End to the start and the
 end; jumps cross-fade between two pages. Esc ends it.]=])
+set(MAN_EXIT_ONE "The font NORM16.FNT or the text file was not found. ")

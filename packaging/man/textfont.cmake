@@ -1,8 +1,9 @@
 set(MAN_SUMMARY "load a font into the text screen's character set")
 set(MAN_SYNOPSIS ".RI [ FONT ]")
 set(MAN_DESCRIPTION [=[
-Loads a font file (FNT, or GL1 8 pixels wide) into the character set of the
-text screen and leaves it there; without an argument
+Loads a font file (FNT, GL1 8 pixels wide, or GL2, whose rows it turns into
+the character generator's bit order) into the character set of the text
+screen and leaves it there; without an argument
 .IR ..\eFONTS\eKRAX16.FNT ,
 the kit's KRAX16.FNT. A
 .I FONT
@@ -14,3 +15,4 @@ added); any other is a DOS name in
 It runs in the terminal; on a Linux virtual console the font really becomes
 the console font. A missing file or one that is no whole character set is
 reported in one German line, and nothing changes.]=])
+set(MAN_EXIT_ONE "The font could not be loaded (the line says why). ")
