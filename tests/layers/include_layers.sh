@@ -12,11 +12,11 @@ set -u
 src=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$src" || exit 1
 
-# Layer (a folder) and the folders its includes must not name.
+# Layer (a folder) and the folders its includes must not name, bottom up.
 rules=(
   "base:machine/ hosts/ lib/ textmode/ editor/ demos/ convert/"
-  "hosts:lib/ textmode/ editor/ demos/ convert/"
   "machine:hosts/ lib/ textmode/ editor/ demos/ convert/"
+  "hosts:lib/ textmode/ editor/ demos/ convert/"
   "lib:hosts/ textmode/ editor/ demos/ convert/"
   "textmode:hosts/ lib/editor/ editor/ demos/ convert/"
   "editor:hosts/ demos/ textmode/ convert/"
@@ -26,6 +26,7 @@ rules=(
 
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)"'
 failed=0
+declare -A arrows  # layer -> the other layers it includes, the picture of the house
 for rule in "${rules[@]}"; do
   layer=${rule%%:*}
   read -r -a forbidden <<<"${rule#*:}"
@@ -37,6 +38,8 @@ for rule in "${rules[@]}"; do
     [[ "${rest#*:}" =~ $include ]] || continue
     included=${BASH_REMATCH[1]}
     [[ "$file" == */main.cpp && "$included" == hosts/boot.h ]] && continue
+    below=${included%%/*}
+    [ "$below" != "$layer" ] && [[ " ${arrows[$layer]:-} " != *" $below "* ]] && arrows[$layer]+=" $below"
     for prefix in "${forbidden[@]}"; do
       if [[ "$included" == "$prefix"* ]]; then
         echo "$file:$number: includes $included, above its layer $layer/"
@@ -54,5 +57,11 @@ while IFS= read -r hit; do
   esac
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]SDL' base machine hosts lib textmode editor demos convert)
 
-[ "$failed" -eq 0 ] && echo "every include points at its own layer or one below"
+if [ "$failed" -eq 0 ]; then
+  echo "every include points at its own layer or one below:"
+  for rule in "${rules[@]}"; do
+    layer=${rule%%:*}
+    echo "  $layer/ ->${arrows[$layer]:- nothing of the kit}"
+  done
+fi
 exit "$failed"
