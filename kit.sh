@@ -178,11 +178,19 @@ run_tests() {
   install_packages "${browser_packages[@]}" || say "no Chromium: the browser tests will be skipped"
   run_suite
   run_sanitized_suite
-  # Every fuzz target for 30 seconds, built with clang in $build-fuzz.
-  GLYPHRA_FUZZ_BUILD="$build-fuzz" GLYPHRA_JOBS="$jobs" "$root/fuzz/fuzz.sh" all 30
-  # The browser build in headless Chromium, against the headless host of $build;
-  # skipped (77) only where no Chromium could be installed.
+  run_fuzzers
   build_web -DGLYPHRA_WEB_TESTS=ON
+  run_browser_tests
+}
+
+# Every fuzz target for 30 seconds, built with clang in $build-fuzz.
+run_fuzzers() {
+  GLYPHRA_FUZZ_BUILD="$build-fuzz" GLYPHRA_JOBS="$jobs" "$root/fuzz/fuzz.sh" all 30
+}
+
+# The browser build in headless Chromium, against the headless host of $build;
+# skipped (77) only where no Chromium could be installed.
+run_browser_tests() {
   local status=0
   python3 "$root/tests/web/web_test.py" "$web_build/web-test" "$build" || status=$?
   [ "$status" -eq 77 ] && say "browser tests skipped: no Chromium" && status=0
@@ -264,6 +272,9 @@ run_program() {
   fi
   exec "$binary" "${args[@]}"
 }
+
+# Sourced (by its tests), it only defines the above.
+[ "${BASH_SOURCE[0]}" = "$0" ] || return 0
 
 case "${1:-}" in
   test | check)
