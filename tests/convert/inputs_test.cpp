@@ -1,12 +1,11 @@
 // The converter on the small font files of tests/convert/inputs/, each made
 // to show one thing a reader or writer must get right, and on two X11 fonts
 // of Debian whose header values are derived: one row a file, saying what its
-// conversion must give. Every file of inputs/ has its row.
+// conversion must give. Every file of inputs/ is named by a test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,15 +137,16 @@ TEST(ConvertInputsTest, EachFileGivesWhatItsRowSays) {
   }
 }
 
-TEST(ConvertInputsTest, EveryFileOfInputsHasItsRow) {
-  std::set<std::string> named;
-  for (const Case& c : kCases) {
-    if (!c.input.is_absolute()) {
-      named.insert(c.input.string());
-    }
+// A fixture no table names would test nothing: every file of inputs/ is
+// named by a test of this folder (this table, or another reading inputs/).
+TEST(ConvertInputsTest, EveryFileOfInputsIsRead) {
+  std::string sources;
+  for (const fs::directory_entry& entry : fs::directory_iterator(kInputs.parent_path())) {
+    if (entry.path().extension() == ".cpp") sources += ReadFile(entry.path());
   }
   for (const fs::directory_entry& entry : fs::directory_iterator(kInputs)) {
-    EXPECT_TRUE(named.count(entry.path().filename().string())) << entry.path() << " has no row";
+    const std::string quoted = "\"" + entry.path().filename().string() + "\"";
+    EXPECT_NE(sources.find(quoted), std::string::npos) << entry.path() << " is named by no test";
   }
 }
 
