@@ -4,6 +4,7 @@
 // Indexed like a vector of bools; Bits/SetBits read and write up to 64
 // pixels at once, the first pixel in the highest bit.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -73,7 +74,7 @@ class PixelBits {
     for (size_t end = count; end > 0;) {
       const int n = int(std::min<size_t>(64, end));
       const uint64_t bits = Bits(start + end - size_t(n), n);
-      if (bits != 0) return end - size_t(__builtin_ctzll(bits));
+      if (bits != 0) return end - size_t(std::countr_zero(bits));
       end -= size_t(n);
     }
     return 0;
@@ -87,7 +88,7 @@ class PixelBits {
   }
   size_t Count() const {
     size_t n = 0;
-    for (uint64_t word : words_) n += size_t(__builtin_popcountll(word));
+    for (uint64_t word : words_) n += size_t(std::popcount(word));
     return n;
   }
 
