@@ -46,7 +46,7 @@ test_packages=(
 )
 # The browser build (./kit.sh web), and the browser that ./kit.sh test runs it in.
 web_packages=(
-  emscripten python3
+  emscripten python3 dpkg-dev xz-utils
 )
 browser_packages=(
   chromium
@@ -130,6 +130,7 @@ run_check() {
 run_tests() {
   install_packages "${run_packages[@]}" "${check_packages[@]}" "${test_packages[@]}" \
     "${web_packages[@]}" "${browser_packages[@]}"
+  enable_debian_sources
   run_suite
   run_sanitized_suite
   # Every fuzz target for 30 seconds, built with clang in $build-fuzz.
@@ -141,6 +142,31 @@ run_tests() {
   python3 "$root/tests/web/web_test.py" "$web_build/web" "$build" || status=$?
   [ "$status" -eq 77 ] && say "browser tests skipped: no Chromium" && status=0
   return "$status"
+}
+
+# The browser build compiles zlib, libpng, FreeType, Brotli and WOFF2 from
+# Debian's source packages (web/build_libraries.sh, run by its CMake), which
+# apt-get source fetches from the deb-src entries of the release this machine
+# runs. A machine that has none gets them once, for the release and its
+# updates on deb.debian.org, beside its own entries.
+enable_debian_sources() {
+  command -v apt-get >/dev/null || return 0
+  if apt-get source --print-uris zlib >/dev/null 2>&1; then return 0; fi
+  local codename
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  if [ -z "$codename" ]; then
+    say "no VERSION_CODENAME in /etc/os-release: add deb-src entries for this release by hand"
+    exit 1
+  fi
+  say "adding deb-src entries for $codename (/etc/apt/sources.list.d/glyphra-sources.sources)"
+  as_root tee /etc/apt/sources.list.d/glyphra-sources.sources >/dev/null <<SOURCES
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $codename $codename-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update </dev/null
 }
 
 # The nine programs for the browser: one module, built with Debian's
@@ -155,6 +181,7 @@ build_web() {
 
 run_web() {
   install_packages "${web_packages[@]}"
+  enable_debian_sources
   build_web
   local port=${GLYPHRA_WEB_PORT:-8022}
   say "the kit in your browser: http://127.0.0.1:$port/ (Ctrl+C ends the server)"
