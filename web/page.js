@@ -171,8 +171,10 @@
       button.dataset.file = name;
       button.addEventListener('click', () => download(name));
       item.appendChild(button);
+      if (glyphra.decorateFile) glyphra.decorateFile(item, name);  // convert_page.js
       fileList.appendChild(item);
     }
+    if (glyphra.foldersShown) glyphra.foldersShown();
   }
 
   // A file of the same name in the folder is replaced only when the user
@@ -182,6 +184,7 @@
   upload.addEventListener('change', async function () {
     const present = new Map(userFiles().map(name => [name.toLowerCase(), name]));
     for (const file of upload.files) {
+      if (glyphra.offerConversion && glyphra.offerConversion(file)) continue;  // another type: convert_page.js
       const existing = present.get(file.name.toLowerCase());
       if (existing !== undefined && !confirm(existing + ' liegt schon in Ihrem Ordner. Ersetzen?')) continue;
       const bytes = new Uint8Array(await file.arrayBuffer());
