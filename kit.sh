@@ -27,7 +27,7 @@ web_build=$(realpath -m -- "${GLYPHRA_WEB_BUILD:-$root/build-web}")
 # Building and running the programs.
 run_packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libpng-dev libfreetype-dev
+  libsdl2-dev libpng-dev libfreetype-dev libwoff-dev
 )
 # The test suite (./kit.sh check): test frameworks, the X server and tools
 # the window tests drive, the peer tools and fonts the converter is checked
@@ -38,6 +38,7 @@ check_packages=(
   xvfb xauth xdotool x11-xkb-utils x11-utils
   console-setup-linux fonts-terminus xfonts-base xfonts-75dpi kbd xfonts-utils pcf2bdf
   fonts-dejavu-core fonts-liberation unifont unifont-bin fontforge pango1.0-tools bdf2psf
+  opentype-sanitizer python3-fonttools python3-brotli fontconfig
   desktop-file-utils appstream librsvg2-bin file dpkg-dev lintian man-db groff-base
 )
 # The sanitized build and the fuzzers (./kit.sh test): clang and its runtime.

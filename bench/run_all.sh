@@ -83,6 +83,7 @@ SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1 \
   gbench present_opengl "$bin/window_host/window_present_bench" --benchmark_filter=Present
 gbench programs "$bin/programs/programs_bench"
 gbench undo "$bin/undo_steps/undo_steps_bench" --benchmark_min_time=0.05
+gbench webfont "$bin/webfont_write/webfont_write_bench" --benchmark_min_time=0.2
 
 if [ -x "$bin/window_host/window_idle_cpu" ]; then
   say "running window_idle_cpu (10 s)"
@@ -369,6 +370,22 @@ for label, name in [("F5 copy, one glyph", "Copy"), ("F4 invert, all glyphs", "I
                  "%.2f x" % (r["real_time"] / b["real_time"]), "none set", ""))
 b = undo.get("UndoRedo")
 rows.append(("undo steps", "F6 then Shift+F6, all glyphs", fmt_us(us(b)) if b else "n/a", "", "", "none set", ""))
+
+# Writing KRAX16 as TrueType and WOFF2, beside FreeType reading that font and
+# Brotli alone packing it; the sizes in bytes.
+webfont = medians("webfont")
+for label, name, anchor_label, anchor in [("write KRAX16 as TTF", "BM_WriteTtf", "FreeType opens and draws it", "BM_FreeTypeTtf"),
+                                          ("write KRAX16 as WOFF2", "BM_WriteWoff2", "Brotli alone on the TTF", "BM_BrotliTtf")]:
+    b, a = webfont.get(name), webfont.get(anchor)
+    if not b or not a:
+        rows.append(("web fonts", label, "n/a", "", "", "", "not measured"))
+        continue
+    rows.append(("web fonts", label, fmt_us(us(b)), "%s %s" % (anchor_label, fmt_us(us(a))),
+                 "%.2f x" % (b["real_time"] / a["real_time"]), "none set", ""))
+sizes = ", ".join("%s %d" % (kind, webfont[name]["bytes"]) for kind, name in
+                  [("OTB", "BM_WriteOtb"), ("TTF", "BM_WriteTtf"), ("WOFF", "BM_WriteWoff"), ("WOFF2", "BM_WriteWoff2")]
+                  if name in webfont and "bytes" in webfont[name])
+rows.append(("web fonts", "KRAX16 in bytes", sizes or "n/a", "", "", "", ""))
 
 slowest = {}
 for label, name in [("test suite, ctest -j2", "ctest"), ("same, sanitized build (kit.sh test)", "ctest_sanitize")]:

@@ -3,6 +3,7 @@
 #include "convert/bdf_format.h"
 
 #include "convert/bitmap_font.h"
+#include "convert/family_name.h"
 
 #include <algorithm>
 #include <charconv>
@@ -125,15 +126,6 @@ void ReadChar(Lines& lines, PlacedGlyph& glyph) {
     }
   }
   lines.Fail("ENDCHAR fehlt");
-}
-
-// Letters and digits of `name`, for the XLFD family field.
-std::string FamilyName(const std::string& name) {
-  std::string family;
-  for (char c : name) {
-    if (std::isalnum(static_cast<unsigned char>(c))) family += c;
-  }
-  return family.empty() ? "Glyphra" : family;
 }
 
 std::string Hex(uint8_t byte) {

@@ -166,6 +166,8 @@ SourceFont CellFont(const BitmapFont& bitmap, const std::string& name) {
 
   const std::string spacing = Upper(Property(bitmap, "SPACING"));
   font.hints.variable = spacing == "P";
+  font.copyright = Property(bitmap, "COPYRIGHT");
+  font.license = Property(bitmap, "LICENSE");
   font.hints.spacing = IntProperty(bitmap, "GLYPHRA_SPACING", 0, 255);
   font.hints.spaceWidth = IntProperty(bitmap, "GLYPHRA_SPACE_WIDTH", 0, 255);
   if (!font.hints.spacing && !advances.empty()) {

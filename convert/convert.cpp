@@ -10,6 +10,8 @@
 #include "convert/otb_format.h"
 #include "convert/png_sheet.h"
 #include "convert/psf_format.h"
+#include "convert/ttf_format.h"
+#include "convert/woff_format.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +48,8 @@ std::optional<Format> FormatOf(const fs::path& file) {
   if (ext == ".otb") return Format::Otb;
   if (ext == ".hex") return Format::Hex;
   if (ext == ".ttf" || ext == ".otf") return Format::Outline;
+  if (ext == ".woff") return Format::Woff;
+  if (ext == ".woff2") return Format::Woff2;
   if (ext == ".fnt") return Format::Fnt;
   if (ext == ".gl1") return Format::Gl1;
   if (ext == ".gl2") return Format::Gl2;
@@ -53,9 +57,13 @@ std::optional<Format> FormatOf(const fs::path& file) {
   return std::nullopt;
 }
 
-bool CanWrite(Format format) { return format != Format::Pcf && format != Format::Outline; }
+bool CanWrite(Format format) { return format != Format::Pcf; }
 
-bool TakesSize(Format format) { return format == Format::Outline || format == Format::Otb; }
+bool TakesStrikes(Format format) {
+  return format == Format::Otb || format == Format::Outline || format == Format::Woff || format == Format::Woff2;
+}
+
+bool TakesSize(Format format) { return TakesStrikes(format); }
 
 SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name, std::optional<int> pixelSize) {
   switch (format) {
@@ -75,6 +83,8 @@ SourceFont ReadFont(Format format, const std::string& bytes, const std::string& 
     case Format::Pcf:
     case Format::Otb:
     case Format::Outline:
+    case Format::Woff:
+    case Format::Woff2:  // FreeType unwraps web fonts itself
       return ReadFreeTypeFont(IsGzipData(bytes) ? Gunzip(bytes, name) : bytes, name, pixelSize);
     case Format::Hex:
       return ReadHex(bytes, name);
@@ -99,9 +109,14 @@ std::string WriteFont(Format format, const GlyphSet& set, const ConvertOptions& 
     case Format::Hex:
       return WriteHex(set);
     case Format::Otb:
-      return WriteOtb(set, family);
-    case Format::Pcf:
+      return WriteOtb(set, family, options.strikes);
     case Format::Outline:
+      return WriteTtf(set, family, options.strikes);
+    case Format::Woff:
+      return WrapWoff(WriteTtf(set, family, options.strikes));
+    case Format::Woff2:
+      return WrapWoff2(WriteTtf(set, family, options.strikes));
+    case Format::Pcf:
       break;
   }
   throw ConvertError("Unbekannter Schrifttyp.");
@@ -116,6 +131,8 @@ std::optional<Format> FormatOfContent(const std::string& packed) {
   if (starts("\x01"
              "fcp")) return Format::Pcf;
   if (starts(std::string_view("\0\1\0\0", 4)) || starts("OTTO") || starts("true")) return Format::Outline;
+  if (starts("wOFF")) return Format::Woff;
+  if (starts("wOF2")) return Format::Woff2;
   return std::nullopt;
 }
 

@@ -17,8 +17,10 @@ enum class Format {
   // clang-format on
   Pcf,      // read only, through FreeType
   Otb,      // OpenType bitmap font
-  Outline,  // TrueType or OpenType outlines: read only, at --size pixels
+  Outline,  // TrueType or OpenType outlines: read at --size pixels; written traced from the pixels
   Hex,      // GNU Unifont's .hex
+  Woff,     // web fonts: the outline font wrapped in WOFF 1
+  Woff2,    // and in WOFF2
 };
 
 struct ConvertOptions {
@@ -30,12 +32,15 @@ struct ConvertOptions {
   std::optional<int> pixelSize;    // --size: an outline font's pixel size, a bitmap strike
   std::optional<Format> from, to;  // the types, when not by the names' extensions
   bool gzipOutput = false;         // --to named a packed type: standard output is gzip-compressed
+  std::vector<int> strikes = {1};  // --strikes: the embedded bitmaps of OpenType targets, as multiples
 };
 
 // By extension, in any letter case: .fnt .gl1 .gl2 .psf .psfu .bdf .png .pcf
-// .otb .ttf .otf .hex, and .psf.gz .psfu.gz .bdf.gz .pcf.gz for gzip-compressed fonts.
+// .otb .ttf .otf .woff .woff2 .hex, and .psf.gz .psfu.gz .bdf.gz .pcf.gz for gzip-compressed fonts.
 std::optional<Format> FormatOf(const std::filesystem::path& file);
 bool CanWrite(Format format);
+// Whether the type holds embedded strikes (--strikes).
+bool TakesStrikes(Format format);
 // Whether --size means something for a source of this type.
 bool TakesSize(Format format);
 

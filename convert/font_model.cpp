@@ -206,6 +206,8 @@ GlyphSet FitToKit(const SourceFont& font, const FitRules& rules, std::vector<std
   set.spaceWidth = font.hints.spaceWidth.value_or(width);
   if (font.ascent) set.ascent = std::clamp(*font.ascent - top, 0, height);
   set.rows.assign(size_t(kGlyphs) * height, 0);
+  set.copyright = font.copyright;
+  set.license = font.license;
   long lostPixels = 0;
   std::vector<int> cutCodes;
   std::vector<int> windowOf(font.glyphs.size(), -1);

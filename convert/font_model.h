@@ -50,6 +50,7 @@ struct SourceFont {
   size_t unplacedGlyphs = 0;   // glyphs the reader left out as they have no kit code
   std::vector<SourceGlyph> glyphs;
   FontHints hints;
+  std::string copyright, license;  // where the file names them, for OpenType targets
 };
 
 struct GlyphSet {
@@ -60,6 +61,7 @@ struct GlyphSet {
   int spaceWidth = 0;
   std::optional<int> ascent;  // rows above the baseline, when the source said
   std::vector<uint8_t> rows;  // 256 x height bytes, bit 7 the leftmost pixel
+  std::string copyright, license;  // the source's, for OpenType targets
 
   uint8_t Row(int code, int row) const { return rows[size_t(code) * height + row]; }
   uint8_t& Row(int code, int row) { return rows[size_t(code) * height + row]; }

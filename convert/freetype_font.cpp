@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include FT_BDF_H
 #include FT_FONT_FORMATS_H
+#include FT_SFNT_NAMES_H
 
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "convert/bitmap_font.h"
 #include "convert/console_equivalents.h"
+#include "convert/sfnt_tables.h"
 #include "base/cp437.h"
 
 namespace convert {
@@ -33,7 +35,7 @@ bool HasKitCode(FT_ULong codePoint) {
 // The X11 properties a PCF font carries, as text.
 void ReadProperties(FT_Face face, BitmapFont& font) {
   for (const char* key : {"FONT_ASCENT", "FONT_DESCENT", "SPACING", "DEFAULT_CHAR", "GLYPHRA_SPACING", "GLYPHRA_WIDTH",
-                          "GLYPHRA_SPACE_WIDTH"}) {
+                          "GLYPHRA_SPACE_WIDTH", "COPYRIGHT", "LICENSE"}) {
     BDF_PropertyRec property;
     if (FT_Get_BDF_Property(face, key, &property) != 0) continue;
     switch (property.type) {
@@ -52,9 +54,26 @@ void ReadProperties(FT_Face face, BitmapFont& font) {
   }
 }
 
-// Chooses the size: the outline's pixel size, or the bitmap strike.
-void ChooseSize(FT_Face face, std::optional<int> pixelSize, const std::string& name) {
-  if (FT_IS_SCALABLE(face)) {
+// A Windows entry of an OpenType font's name table, as UTF-8.
+std::optional<std::string> SfntName(FT_Face face, FT_UShort id) {
+  const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+  for (FT_UInt i = 0; i < count; ++i) {
+    FT_SfntName entry;
+    if (FT_Get_Sfnt_Name(face, i, &entry) != 0 || entry.name_id != id || entry.platform_id != 3) continue;
+    std::string text;
+    for (FT_UInt k = 0; k + 1 < entry.string_len; k += 2) {
+      const char32_t unit = char32_t(entry.string[k] << 8 | entry.string[k + 1]);
+      machine::AppendUtf8(text, unit >= 0xD800 && unit < 0xE000 ? U'\uFFFD' : unit);
+    }
+    return text;
+  }
+  return std::nullopt;
+}
+
+// Chooses the size: the outline's pixel size, or the bitmap strike (an
+// outline font the kit made is read at its native strike, the first).
+void ChooseSize(FT_Face face, std::optional<int> pixelSize, const std::string& name, bool kitMade) {
+  if (FT_IS_SCALABLE(face) && (pixelSize || !kitMade || face->num_fixed_sizes < 1)) {
     if (!pixelSize) {
       throw ConvertError("Die Schrift " + name + " ist eine Umrissschrift; --size N sagt, wie viele Pixel hoch sie gezeichnet wird.");
     }
@@ -112,7 +131,9 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
     throw ConvertError("Die Datei " + name + " ist keine Schrift, die FreeType lesen kann.");
   }
   std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
-  ChooseSize(rawFace, pixelSize, name);
+  // The kit's header values, in a font the kit wrote.
+  const std::optional<std::string> kitValues = SfntName(rawFace, sfnt::kKitValuesNameId);
+  ChooseSize(rawFace, pixelSize, name, kitValues.has_value());
 
   BitmapFont font;
   const char* registry = nullptr;
@@ -137,6 +158,16 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
     font.properties["FONT_ASCENT"] = std::to_string((metrics.ascender + 32) >> 6);
     font.properties["FONT_DESCENT"] = std::to_string((-metrics.descender + 32) >> 6);
     font.properties["SPACING"] = FT_IS_FIXED_WIDTH(rawFace) ? "C" : "P";
+    for (const auto& [key, id] : {std::pair<const char*, FT_UShort>{"COPYRIGHT", 0}, {"LICENSE", 13}}) {
+      if (const auto text = SfntName(rawFace, id)) font.properties[key] = *text;
+    }
+    if (kitValues) {
+      // The widths and the spacing are those of the native size, the first strike.
+      const bool native = !pixelSize || (rawFace->num_fixed_sizes > 0 && rawFace->available_sizes[0].height == *pixelSize);
+      for (const auto& [key, value] : sfnt::ParseKitValues(*kitValues)) {
+        if (native || key == "SPACING") font.properties[key] = value;
+      }
+    }
   }
   const bool unicode = font.properties["CHARSET_REGISTRY"] == "ISO10646";
   const FT_Int32 load = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
@@ -147,7 +178,7 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
     // Of a large Unicode font only the characters of code page 437 are drawn.
     // An outline font's U+0000 is its empty .null or a box standing for NUL:
     // no glyph for code 0, which a DOS screen shows blank.
-    if ((unicode && !HasKitCode(code)) || (code == 0 && FT_IS_SCALABLE(rawFace))) {
+    if ((unicode && !HasKitCode(code)) || (code == 0 && FT_IS_SCALABLE(rawFace) && !kitValues)) {
       skipped.insert(index);
       continue;
     }

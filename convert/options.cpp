@@ -1,6 +1,7 @@
 // Options in the usual forms: --name, --name=VALUE or --name VALUE; "--" ends them.
 #include "convert/options.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "convert/file_io.h"
@@ -11,6 +12,22 @@ namespace {
 bool ParseByte(const std::string& text, int& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() && value >= 0 && value <= 255;
+}
+
+// "2,3": the multiples besides the native size, which is always there.
+bool ParseStrikes(const std::string& text, std::vector<int>& strikes) {
+  strikes = {1};
+  for (size_t at = 0; at <= text.size();) {
+    size_t end = text.find(',', at);
+    if (end == std::string::npos) end = text.size();
+    int scale = 0;
+    if (!ParseByte(text.substr(at, end - at), scale) || scale == 0) return false;
+    strikes.push_back(scale);
+    at = end + 1;
+  }
+  std::sort(strikes.begin(), strikes.end());
+  strikes.erase(std::unique(strikes.begin(), strikes.end()), strikes.end());
+  return true;
 }
 
 }  // namespace
@@ -40,7 +57,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return line;
     }
     const bool takesValue = option == "--spacing" || option == "--space-width" || option == "--size" ||
-                            option == "--from" || option == "--to";
+                            option == "--from" || option == "--to" || option == "--strikes";
     if (!takesValue && equals != std::string::npos) {
       line.error = "Die Option " + option + " nimmt keinen Wert.";
       return line;
@@ -60,6 +77,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       } else {
         line.error = "Die Option " + option + " braucht eine Zahl.";
         return line;
+      }
+      if (option == "--strikes") {
+        if (!ParseStrikes(value, line.options.strikes)) {
+          line.error = "Die Option --strikes braucht Vielfache wie 2,3 (1 bis 255), nicht »" + value + "«.";
+          return line;
+        }
+        continue;
       }
       if (option == "--from" || option == "--to") {
         const std::optional<Format> format = FormatOf("x." + value);
@@ -104,7 +128,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     line.error = name == "-" ? "Für - als Ziel sagt --to den Typ (etwa --to psf)."
                              : "Der Typ von »" + name +
                                    "« ist an der Endung nicht zu erkennen (.fnt, .gl1, .gl2, .psf, .psfu, .bdf, .png, "
-                                   ".pcf, .hex, .otb, .ttf, .otf, .psf.gz, .psfu.gz, .bdf.gz, .pcf.gz).";
+                                   ".pcf, .hex, .otb, .ttf, .otf, .woff, .woff2, .psf.gz, .psfu.gz, .bdf.gz, .pcf.gz).";
     return line;
   }
   const Format to = *line.options.to;
@@ -126,7 +150,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return line;
   }
   if (line.options.pixelSize && line.options.from && !TakesSize(*line.options.from)) {
-    line.error = "--size gilt nur für eine Umrissschrift (.ttf, .otf) oder eine OpenType-Bitmapschrift (.otb) als Quelle.";
+    line.error = "--size gilt nur für eine Umrissschrift (.ttf, .otf, .woff, .woff2) oder eine OpenType-Bitmapschrift (.otb) als Quelle.";
+    return line;
+  }
+  if (line.options.strikes.size() > 1 && !TakesStrikes(to)) {
+    line.error = "--strikes gilt nur für ein OpenType-Ziel (.ttf, .otf, .woff, .woff2, .otb).";
     return line;
   }
   line.action = CommandLine::Action::Convert;
@@ -148,7 +176,11 @@ std::string HelpText() {
          "  .png          Bild der 256 Glyphen in 16 x 16 Zellen, schwarz auf weiß\n"
          "  .hex          Unifont-Datei: eine Zeile je Glyphe, 16 Zeilen hoch\n"
          "  .otb          OpenType-Bitmapschrift, für GTK- und Pango-Programme\n"
-         "  .ttf, .otf    Umrissschrift, in --size Pixeln gezeichnet (nur als Quelle)\n"
+         "  .ttf, .otf    TrueType-Umrissschrift: als Ziel aus den Pixeln nachgezogen,\n"
+         "                mit den Bitmaps darin; als Quelle in --size Pixeln gezeichnet\n"
+         "                (eine vom Kit geschriebene in ihren eigenen Bitmaps)\n"
+         "  .woff, .woff2\n"
+         "                dieselbe Schrift für Webseiten (WOFF 1, WOFF2)\n"
          "  .psf.gz, .psfu.gz, .bdf.gz, .pcf.gz   mit gzip gepackt\n"
          "Schriften mit Unicode-Tabelle oder einem Zeichensatz von X11 werden über\n"
          "die Codepage 437 gelesen. - als QUELLE liest die Standardeingabe, als ZIEL\n"
@@ -159,6 +191,8 @@ std::string HelpText() {
          "                     höher als 32 (für das Kit 31) Pixel beschneiden (sonst:\n"
          "                     Abbruch)\n"
          "  --size=N           Pixelgröße einer Umrissschrift (1 bis 255)\n"
+         "  --strikes=LISTE    weitere Bitmaps im OpenType-Ziel, als Vielfache der\n"
+         "                     eigenen Größe (etwa 2,3: jedes Pixel 2 x 2 und 3 x 3)\n"
          "  --spacing=N        Platz zwischen den Buchstaben im Ziel (0 bis 255)\n"
          "  --space-width=N    Breite des Leerzeichens im Ziel, für GL2 (0 bis 255)\n"
          "  --psf1             PSF in Version 1 schreiben\n"

@@ -1,6 +1,6 @@
 // A font file of arbitrary bytes through glyphra-convert's readers (FNT, GL1,
 // GL2, PSF 1 and 2, BDF, PNG sheets, Unifont hex, and FreeType's PCF and
-// OpenType; PSF, BDF and PCF also gzip-compressed), then
+// OpenType, also as WOFF and WOFF2; PSF, BDF and PCF also gzip-compressed), then
 // fitted into the kit's glyph set and written in every type. A file it cannot
 // take must be refused with a ConvertError, never with anything else.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -17,7 +17,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using convert::Format;
   static const Format kFormats[] = {Format::Fnt, Format::Gl1, Format::Gl2, Format::Psf, Format::Bdf,
-                                    Format::Png, Format::Hex, Format::Pcf, Format::Outline};
+                                    Format::Png, Format::Hex, Format::Pcf, Format::Outline,
+                                    Format::Otb, Format::Woff, Format::Woff2};
   FuzzedDataProvider input(data, size);
   const Format format = kFormats[input.ConsumeIntegralInRange<size_t>(0, std::size(kFormats) - 1)];
   convert::FitRules rules;

@@ -64,7 +64,11 @@ TEST_F(CommandTest, UsageErrorsExitWith2) {
       {"--size 0 a.ttf b.gl1", 2, "eine Pixelgröße von 1 bis 255, nicht »0«"},
       {"--to txt KRAX16.FNT -", 2, "braucht einen Typ wie fnt"},
       {"KRAX16.FNT -", 2, "Für - als Ziel sagt --to den Typ"},
-      {"KRAX16.FNT b.ttf", 2, "In diesen Typ schreibt glyphra-convert nicht: »b.ttf«."},
+      {"KRAX16.FNT b.pcf", 2, "In diesen Typ schreibt glyphra-convert nicht: »b.pcf«."},
+      {"--strikes=2 KRAX16.FNT b.bdf", 2, "--strikes gilt nur für ein OpenType-Ziel"},
+      {"--strikes=0 KRAX16.FNT b.ttf", 2, "braucht Vielfache wie 2,3 (1 bis 255), nicht »0«"},
+      {"--strikes 2,,3 KRAX16.FNT b.ttf", 2, "nicht »2,,3«"},
+      {"--strikes=16 KRAX16.FNT b.ttf", 1, "Eine Bitmap-Stufe von 16 x 16 Pixeln ist zu groß (höchstens 255 Pixel)."},
   };
   for (const Case& c : cases) {
     const Result result = Convert(c.args);

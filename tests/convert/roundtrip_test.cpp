@@ -23,10 +23,12 @@ struct Intermediate {
 };
 
 std::vector<Intermediate> Intermediates() {
-  ConvertOptions psf1, cp437;
+  ConvertOptions psf1, cp437, strikes;
   psf1.psf1 = true;
   cp437.bdfEncoding = BdfEncoding::Cp437;
-  return {{"fnt", {}, false, false}, {"gl1", {}, true, false}, {"gl2", {}, true, true}, {"psf", {}, false, false}, {"psfu", psf1, false, false}, {"bdf", {}, true, true}, {"bdf", cp437, true, true}, {"png", {}, true, true}, {"psf.gz", {}, false, false}, {"bdf.gz", {}, true, true}};
+  strikes.strikes = {1, 2, 3};
+  return {{"fnt", {}, false, false}, {"gl1", {}, true, false}, {"gl2", {}, true, true}, {"psf", {}, false, false}, {"psfu", psf1, false, false}, {"bdf", {}, true, true}, {"bdf", cp437, true, true}, {"png", {}, true, true}, {"psf.gz", {}, false, false}, {"bdf.gz", {}, true, true},
+          {"otb", {}, true, true}, {"otb", strikes, true, true}, {"ttf", {}, true, true}, {"ttf", strikes, true, true}, {"otf", {}, true, true}, {"woff", {}, true, true}, {"woff2", {}, true, true}};
 }
 
 std::vector<fs::path> KitFonts() {
@@ -62,7 +64,8 @@ TEST(KitRoundTripTest, EveryFontThroughEveryTypeAndBack) {
       if (headered && !via.keepsSpacing) back.spacing = static_cast<unsigned char>(original[2]);
       if (headered && !via.keepsSpaceWidth) back.spaceWidth = static_cast<unsigned char>(original[1]);
       const std::string what = font.filename().string() + " via " + via.extension + (via.options.psf1 ? " (PSF 1)" : "") +
-                               (via.options.bdfEncoding == BdfEncoding::Cp437 ? " (CP437)" : "");
+                               (via.options.bdfEncoding == BdfEncoding::Cp437 ? " (CP437)" : "") +
+                               (via.options.strikes.size() > 1 ? " (strikes 1,2,3)" : "");
       const fs::path middle = dir / ("middle." + via.extension);
       const fs::path result = dir / ("result" + font.extension().string());
       try {
