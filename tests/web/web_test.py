@@ -8,6 +8,7 @@ the native build running the same programs with the same input.
 WEB_DIR is build-web/web (the page and the module), NATIVE_BUILD the native
 build with the programs. Exits 77 when there is no Chromium."""
 
+import base64
 import os
 import shutil
 import subprocess
@@ -374,6 +375,184 @@ def upload(page, path):
     node = page.call("DOM.querySelector", nodeId=root, selector="#upload")["nodeId"]
     page.call("DOM.setFileInputFiles", files=[path], nodeId=node)
     page.wait_for("%s.includes(%r) && !glyphra.syncing && !glyphra.syncPending" % (LISTED, os.path.basename(path)))
+
+
+
+class ConverterPageTest(unittest.TestCase):
+    """The converter of the module in the page: uploads of other types made
+    into kit fonts, downloads in other types, the web-font preview; each
+    against the native glyphra-convert."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = browser.Server(WEB_DIR)
+        cls.downloads = tempfile.mkdtemp(prefix="glyphra-downloads-")
+        cls.browser = browser.Browser(downloads=cls.downloads)
+        cls.work = tempfile.mkdtemp(prefix="glyphra-web-convert-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.close()
+        shutil.rmtree(cls.downloads, ignore_errors=True)
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def native(self, *args):
+        """The native converter run in the work folder; returns what it wrote to the last argument."""
+        subprocess.run([os.path.join(NATIVE, "convert", "glyphra-convert"), *args], cwd=self.work, check=True,
+                       capture_output=True, timeout=120)
+        with open(os.path.join(self.work, args[-1]), "rb") as f:
+            return f.read()
+
+    def source(self, name, path=None):
+        """A source font in the work folder: a copy of a system font, or a BDF made from X11's 6x13."""
+        target = os.path.join(self.work, name)
+        if path is None:
+            subprocess.run(["pcf2bdf", "-o", target, "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz"],
+                           check=True, capture_output=True)
+        else:
+            shutil.copy(path, target)
+        return target
+
+    def folder_file(self, page, name):
+        return bytes(page.eval("Array.from(FS.readFile('/kit/my-fonts/%s'))" % name))
+
+    def download(self, page, selector, name):
+        """Clicks a button of the page and returns the bytes of the download `name`."""
+        click(page, selector)
+        self.browser.wait_event("Browser.downloadWillBegin")
+        while self.browser.wait_event("Browser.downloadProgress")["params"]["state"] == "inProgress":
+            pass
+        path = os.path.join(self.downloads, name)
+        with open(path, "rb") as f:
+            data = f.read()
+        os.remove(path)
+        return data
+
+    def test_an_uploaded_font_of_another_type_becomes_the_kit_font_the_native_converter_makes(self):
+        # (source, its file, target, pixel size); DejaVu's cells are too wide
+        # at 16 pixels: the page shows the converter's refusal, and with
+        # cropping allowed makes what the converter makes with --crop.
+        cases = (("Lat15-Terminus16.psf.gz", "/usr/share/consolefonts/Lat15-Terminus16.psf.gz", "TERMINUS.FNT", None),
+                 ("6x13.bdf", None, "6X13.GL2", None),
+                 ("DejaVuSansMono.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", "DEJAVU.GL1", 16))
+        page = self.browser.new_page(*VIEWPORT)
+        page.open(self.server.url)
+        for name, system_file, target, size in cases:
+            with self.subTest(source=name):
+                path = self.source(name, system_file)
+                options = ["--size=%d" % size] if size else []
+                offer = '.offer[data-source="%s"]' % name
+                root = page.call("DOM.getDocument")["root"]["nodeId"]
+                node = page.call("DOM.querySelector", nodeId=root, selector="#upload")["nodeId"]
+                page.call("DOM.setFileInputFiles", files=[path], nodeId=node)
+                page.wait_for("document.querySelector('%s') !== null" % offer)
+                stem, kind = os.path.splitext(target)
+                page.eval("""(() => { const o = document.querySelector('%s');
+                    o.querySelector('.target-name').value = '%s'; o.querySelector('.target-type').value = '%s';
+                    const size = o.querySelector('.pixel-size'); if (size) size.value = '%s'; })()"""
+                          % (offer, stem, kind[1:], size or ""))
+                # An upload is offered, not stored as it is.
+                self.assertNotIn(name, page.eval(LISTED))
+                self.assertEqual(page.eval("document.querySelector('%s .pixel-size') !== null" % offer), bool(size))
+                click(page, offer + " .make")
+                if size:
+                    said = page.eval("document.querySelector('%s .messages').textContent" % offer)
+                    self.assertIn("Mit --crop wird trotzdem umgewandelt", said)
+                    self.assertNotIn(target, page.eval(LISTED))
+                    click(page, offer + " .crop")
+                    click(page, offer + " .make")
+                    options.append("--crop")
+                page.wait_for("%s.includes('%s') && !glyphra.syncing && !glyphra.syncPending" % (LISTED, target))
+                self.assertEqual(self.folder_file(page, target), self.native(*options, name, target))
+                # What the converter said stays on the page.
+                if size:
+                    self.assertIn(target + ": Beschnitten", page.eval("document.getElementById('convert-offers').textContent"))
+        # The new fonts are kept: a reload lists them.
+        page.open(self.server.url)
+        for target in ("TERMINUS.FNT", "6X13.GL2", "DEJAVU.GL1"):
+            self.assertIn(target, page.eval(LISTED))
+
+    def test_a_kit_font_downloads_in_each_type_as_the_native_converter_writes_it(self):
+        shutil.copy(os.path.join(ROOT, "FONTS", "KRAX16.FNT"), self.work)
+        page = self.browser.new_page(*VIEWPORT)
+        page.open(self.server.url)
+        offered = page.eval("[...document.querySelectorAll('select.download-type[data-file=\"KRAX16.FNT\"] option')]"
+                            ".map(o => o.value)")
+        for kind in ("psf", "bdf", "otb", "png", "ttf", "woff2", "GL2"):
+            with self.subTest(type=kind):
+                self.assertIn(kind, offered)
+                page.eval("document.querySelector('select.download-type[data-file=\"KRAX16.FNT\"]').value = '%s'" % kind)
+                got = self.download(page, 'button.download-as[data-file="KRAX16.FNT"]', "KRAX16." + kind)
+                self.assertEqual(got, self.native("KRAX16.FNT", "KRAX16." + kind))
+
+    def test_the_preview_draws_the_kit_s_pixels_and_follows_a_save(self):
+        # KRAX16 in the browser from its WOFF2, against the kit's own picture
+        # of each glyph (its PNG sheet: 16 x 16 cells of 8 x 16, a grid
+        # line between them), at the native size and twice it.
+        self.native(os.path.join(ROOT, "FONTS", "KRAX16.FNT"), "krax16.png")
+        _, sheet_width, sheet = png_gray(os.path.join(self.work, "krax16.png"))
+        page = self.browser.new_page(*VIEWPORT)
+        page.open(self.server.url)
+        row = '.preview[data-file="KRAX16.FNT"]'
+        page.wait_for("document.querySelector('%s.loaded') !== null" % row)
+        text = "Grüße, Welt! 0123 ÄÖÜ"
+        page.eval("(f => { f.value = ''; f.focus(); })(document.getElementById('preview-text'))")
+        page.type(text)
+        codes = text.encode("cp437")
+        for scale in (1, 2):
+            with self.subTest(scale=scale):
+                expected = []
+                for y in range(16 * scale):
+                    for x in range(8 * len(codes) * scale):
+                        code = codes[x // (8 * scale)]
+                        sx = 1 + (code % 16) * 9 + (x // scale) % 8
+                        sy = 1 + (code // 16) * 17 + y // scale
+                        expected.append(sheet[sy * sheet_width + sx] < 128)
+                drawn = self.line_pixels(page, "%s .preview-%dx" % (row, scale), 8 * len(codes) * scale, 16 * scale)
+                wrong = sum(1 for a, b in zip(expected, drawn) if a != b)
+                self.assertEqual(wrong, 0, "%d of %d pixels differ at %dx" % (wrong, len(expected), scale))
+                self.assertGreater(sum(expected), 100)
+        # A save of the font (here: its file changed, and the folder synced,
+        # as after the editor's F2) draws it anew: the first glyph of the
+        # text, cleared, is no longer drawn.
+        page.eval("""(() => { const path = '/kit/my-fonts/KRAX16.FNT'; const bytes = FS.readFile(path);
+            bytes.fill(0, 16 * 'G'.charCodeAt(0), 16 * 'G'.charCodeAt(0) + 16); FS.writeFile(path, bytes);
+            Module.glyphraSyncFiles(); })()""")
+        page.wait_for("!glyphra.syncing && !glyphra.syncPending && document.querySelector('%s.loaded') !== null" % row)
+        drawn = self.line_pixels(page, row + " .preview-1x", 16, 16)
+        self.assertFalse(any(drawn[y * 16 + x] for y in range(16) for x in range(8)))
+        self.assertTrue(any(drawn[y * 16 + x] for y in range(16) for x in range(8, 16)))
+
+    def line_pixels(self, page, selector, width, height):
+        """Whether each pixel of the first width x height of an element is dark, from a screenshot."""
+        box = page.eval("""(() => { const e = document.querySelector('%s'); e.scrollIntoView();
+            const r = e.getBoundingClientRect(); return [r.left + scrollX, r.top + scrollY]; })()""" % selector)
+        page.eval("new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)))")
+        shot = page.call("Page.captureScreenshot", format="png",
+                         clip={"x": round(box[0]), "y": round(box[1]), "width": width, "height": height, "scale": 1})
+        picture = os.path.join(self.work, "line.png")
+        with open(picture, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        _, picture_width, pixels = png_gray(picture)
+        self.assertEqual(picture_width, width)
+        return [p < 128 for p in pixels]
+
+
+def png_gray(path):
+    """(height, width, one byte a pixel) of a PNG (ImageMagick)."""
+    size = subprocess.run(["convert", path, "-format", "%w %h", "info:"], check=True, capture_output=True).stdout.split()
+    pixels = subprocess.run(["convert", path, "-depth", "8", "gray:-"], check=True, capture_output=True).stdout
+    return int(size[1]), int(size[0]), pixels
+
+
+def click(page, selector):
+    """A real click in the middle of an element of the page."""
+    box = page.eval("""(() => { const e = document.querySelector('%s'); if (!e) return null; e.scrollIntoView();
+        const r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()""" % selector)
+    if box is None:
+        raise AssertionError("no %s on the page" % selector)
+    page.click(*box)
 
 
 def main():
