@@ -46,8 +46,10 @@ test_packages=(
   clang libclang-rt-dev
 )
 # The browser build (./kit.sh web), and the browser that ./kit.sh test runs it in.
+# apt-get source fetches and unpacks the converter's libraries (dpkg-dev,
+# bzip2, xz-utils), built with cmake, make and pkg-config.
 web_packages=(
-  emscripten python3 dpkg-dev xz-utils
+  emscripten python3 cmake make pkg-config dpkg-dev bzip2 xz-utils
 )
 browser_packages=(
   chromium
