@@ -133,7 +133,10 @@
                                          className: 'target-name'});
     const type = element('select', {className: 'target-type'},
                          KIT_TYPES.map(t => element('option', {value: t, textContent: t})));
-    const size = element('input', {type: 'number', min: 1, max: 64, value: 16, className: 'pixel-size'});
+    // Empty: the size the font brings (a strike of its own); an outline
+    // font without one needs a size, as the converter says.
+    const size = element('input', {type: 'number', min: 1, max: 256, className: 'pixel-size',
+                                   placeholder: 'eigene'});
     const codePage = element('input', {type: 'text', size: 8, className: 'code-page', placeholder: '437'});
     const crop = element('input', {type: 'checkbox', className: 'crop'});
     const messages = element('pre', {className: 'messages'});
@@ -147,7 +150,7 @@
     make.addEventListener('click', function () {
       const target = (targetStem.value.trim() || dosStem(name)) + '.' + type.value;
       const options = [];
-      if (sized) options.push('--size=' + size.value);
+      if (sized && size.value.trim()) options.push('--size=' + size.value.trim());
       if (codePage.value.trim()) options.push('--codepage=' + codePage.value.trim());
       if (crop.checked) options.push('--crop');
       const result = convert(name, bytes, target, options);

@@ -404,14 +404,17 @@ class ConverterPageTest(unittest.TestCase):
         with open(os.path.join(self.work, args[-1]), "rb") as f:
             return f.read()
 
-    def source(self, name, path=None):
-        """A source font in the work folder: a copy of a system font, or a BDF made from X11's 6x13."""
+    def source(self, name, origin):
+        """A source font in the work folder: a copy of a system font, X11's 6x13 as BDF, or a kit font
+        written by the native converter."""
         target = os.path.join(self.work, name)
-        if path is None:
+        if origin == "pcf2bdf":
             subprocess.run(["pcf2bdf", "-o", target, "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz"],
                            check=True, capture_output=True)
+        elif origin.startswith("/"):
+            shutil.copy(origin, target)
         else:
-            shutil.copy(path, target)
+            self.native(os.path.join(ROOT, "FONTS", origin), name)
         return target
 
     def folder_file(self, page, name):
@@ -430,12 +433,14 @@ class ConverterPageTest(unittest.TestCase):
         return data
 
     def test_an_uploaded_font_of_another_type_becomes_the_kit_font_the_native_converter_makes(self):
-        # (source, its file, target, pixel size); DejaVu's cells are too wide
-        # at 16 pixels: the page shows the converter's refusal, and with
-        # cropping allowed makes what the converter makes with --crop.
+        # (source, where it comes from, target, pixel size); DejaVu's cells
+        # are too wide at 16 pixels: the page shows the converter's refusal,
+        # and with cropping allowed makes what the converter makes with
+        # --crop. A kit-made WOFF2 comes back at its own size as it was.
         cases = (("Lat15-Terminus16.psf.gz", "/usr/share/consolefonts/Lat15-Terminus16.psf.gz", "TERMINUS.FNT", None),
-                 ("6x13.bdf", None, "6X13.GL2", None),
-                 ("DejaVuSansMono.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", "DEJAVU.GL1", 16))
+                 ("6x13.bdf", "pcf2bdf", "6X13.GL2", None),
+                 ("DejaVuSansMono.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", "DEJAVU.GL1", 16),
+                 ("krax16.woff2", "KRAX16.FNT", "KRAXBACK.FNT", None))
         page = self.browser.new_page(*VIEWPORT)
         page.open(self.server.url)
         for name, system_file, target, size in cases:
@@ -454,7 +459,8 @@ class ConverterPageTest(unittest.TestCase):
                           % (offer, stem, kind[1:], size or ""))
                 # An upload is offered, not stored as it is.
                 self.assertNotIn(name, page.eval(LISTED))
-                self.assertEqual(page.eval("document.querySelector('%s .pixel-size') !== null" % offer), bool(size))
+                self.assertEqual(page.eval("document.querySelector('%s .pixel-size') !== null" % offer),
+                                 name.endswith(("ttf", "woff2")))
                 click(page, offer + " .make")
                 if size:
                     said = page.eval("document.querySelector('%s .messages').textContent" % offer)
@@ -468,9 +474,11 @@ class ConverterPageTest(unittest.TestCase):
                 # What the converter said stays on the page.
                 if size:
                     self.assertIn(target + ": Beschnitten", page.eval("document.getElementById('convert-offers').textContent"))
+        with open(os.path.join(ROOT, "FONTS", "KRAX16.FNT"), "rb") as f:
+            self.assertEqual(self.folder_file(page, "KRAXBACK.FNT"), f.read())
         # The new fonts are kept: a reload lists them.
         page.open(self.server.url)
-        for target in ("TERMINUS.FNT", "6X13.GL2", "DEJAVU.GL1"):
+        for _, _, target, _ in cases:
             self.assertIn(target, page.eval(LISTED))
 
     def test_a_kit_font_downloads_in_each_type_as_the_native_converter_writes_it(self):
