@@ -71,10 +71,12 @@
     return withStrings(['font.' + extension], pointers => Module._glyphra_web_writes(pointers[0])) === 1;
   }
 
+  // Whether the converter's --help names an option (the page offers it then).
   let helpText = null;
   function converterTakes(option) {
     if (helpText === null) {
-      withStrings(['--help'], (pointers, argv) => Module._glyphra_web_convert(pointers[0], 1, argv));
+      clearWork();
+      withStrings([WORK, '--help'], (pointers, argv) => Module._glyphra_web_convert(pointers[0], 1, argv + 4));
       helpText = UTF8ToString(Module._glyphra_web_convert_messages());
     }
     return helpText.includes(option);
@@ -310,4 +312,5 @@
   }
 
   glyphra.convert = convert;
+  glyphra.converterTakes = converterTakes;
 })();
