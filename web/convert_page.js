@@ -197,7 +197,7 @@
     const select = element('select', {className: 'download-type'},
                            choices.map(t => element('option', {value: t, textContent: t})));
     select.dataset.file = name;
-    const button = element('button', {type: 'button', textContent: 'Als Typ herunterladen',
+    const button = element('button', {type: 'button', textContent: 'Umgewandelt herunterladen',
                                       className: 'download-as'});
     button.dataset.file = name;
     button.addEventListener('click', function () {
