@@ -476,6 +476,18 @@ class ConverterPageTest(unittest.TestCase):
                     self.assertIn(target + ": Beschnitten", page.eval("document.getElementById('convert-offers').textContent"))
         with open(os.path.join(ROOT, "FONTS", "KRAX16.FNT"), "rb") as f:
             self.assertEqual(self.folder_file(page, "KRAXBACK.FNT"), f.read())
+        # A broken file: the converter's error on the page, nothing in the folder.
+        broken = os.path.join(self.work, "broken.bdf")
+        with open(broken, "wb") as f:
+            f.write(b"STARTFONT 2.1\nFONT x\nCHARS 1\nSTARTCHAR A\nBITMAP\nzz\n")
+        root = page.call("DOM.getDocument")["root"]["nodeId"]
+        node = page.call("DOM.querySelector", nodeId=root, selector="#upload")["nodeId"]
+        page.call("DOM.setFileInputFiles", files=[broken], nodeId=node)
+        page.wait_for("document.querySelector('.offer[data-source=\"broken.bdf\"]') !== null")
+        click(page, '.offer[data-source="broken.bdf"] .make')
+        said = page.eval("document.querySelector('.offer[data-source=\"broken.bdf\"] .messages').textContent")
+        self.assertIn("»broken.bdf«", said)
+        self.assertNotIn("BROKEN.FNT", page.eval(LISTED))
         # The new fonts are kept: a reload lists them.
         page.open(self.server.url)
         for _, _, target, _ in cases:
@@ -531,6 +543,27 @@ class ConverterPageTest(unittest.TestCase):
         drawn = self.line_pixels(page, row + " .preview-1x", 16, 16)
         self.assertFalse(any(drawn[y * 16 + x] for y in range(16) for x in range(8)))
         self.assertTrue(any(drawn[y * 16 + x] for y in range(16) for x in range(8, 16)))
+
+    def test_a_font_the_editor_saves_is_previewed_at_once(self):
+        # A new GL2 font "demo", 8 rows high, whose A is one pixel top left,
+        # saved with F2 in the editor of the same tab.
+        square = (106 + 3, 11 + 3)
+        session = Session().key("2").line("demo").line("8").line("3").line("1")
+        session.click(3 + 9 * (65 % 35) + 2, 3 + 21 * (65 // 35) + 2).click(*square).key("Enter").key("F2")
+        page = self.browser.new_page(*VIEWPORT)
+        page.open(self.server.url + "?program=editor")
+        program = PageProgram(page)
+        program.settle()
+        self.assertEqual(page.eval("document.querySelector('.preview[data-file=\"demo.GL2\"]')"), None)
+        program.run(session)
+        row = '.preview[data-file="demo.GL2"]'
+        page.wait_for("document.querySelector('%s.loaded') !== null" % row)
+        page.eval("(f => { f.value = 'A'; f.dispatchEvent(new Event('input')); })(document.getElementById('preview-text'))")
+        for scale in (1, 2):
+            with self.subTest(scale=scale):
+                drawn = self.line_pixels(page, "%s .preview-%dx" % (row, scale), 8 * scale, 8 * scale)
+                dark = {(i % (8 * scale), i // (8 * scale)) for i, d in enumerate(drawn) if d}
+                self.assertEqual(dark, {(x, y) for x in range(scale) for y in range(scale)})
 
     def line_pixels(self, page, selector, width, height):
         """Whether each pixel of the first width x height of an element is dark, from a screenshot."""
