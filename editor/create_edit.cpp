@@ -1,9 +1,11 @@
 // Menu actions 1, 2 and 3: a new fixed-width font, a new variable-width font,
 // and editing an existing font. Each settles the target name and the header
 // values, shows the font on the editing screen and saves what it shows.
+#include <exception>
 #include <string>
 
 #include "editor/editor.h"
+#include "editor/recovery.h"
 #include "lib/editor/editor_lib.h"
 #include "lib/font.h"
 #include "machine/close_request.h"
@@ -82,9 +84,21 @@ bool AskNewTargetName(DottedName dotted) {
 // Shows the font on the editing screen and writes what it shows when the
 // user chose to save. A save that fails keeps the work: after its message the
 // editing screen is back, and the next save first asks for another name.
-void EditUntilSavedOrCancelled(int fontType, int cellWidth, DottedName dotted) {
+// `askBeforeReplacing`: a new font reopened from its recovery copy, whose
+// name may have come to another file since; the first save asks before it
+// replaces one.
+void EditUntilSavedOrCancelled(int fontType, int cellWidth, DottedName dotted, bool askBeforeReplacing) {
   int choice = EditFont(fontType, cellWidth, state.height, state.width, state.spacing, state.fontRecord);
   while (choice != 0) {
+    if (askBeforeReplacing && FileExists(state.fileName) && !ConfirmOnEditingScreen("Datei überschreiben? (j/N)")) {
+      askBeforeReplacing = false;  // the name question asks about other files itself
+      do {
+        choice = ResumeEditFont(cellWidth, state.height);
+      } while (choice != 0 && !AskNewTargetName(dotted));
+      continue;
+    }
+    askBeforeReplacing = false;
+    recovery::Freeze();  // the save marks the cells
     if (SaveFontFromScreen(state.fileName, cellWidth, state.height, state.width, state.spacing)) return;
     ShowSaveFailure();
     do {
@@ -93,10 +107,25 @@ void EditUntilSavedOrCancelled(int fontType, int cellWidth, DottedName dotted) {
   }
 }
 
-// The editing screen holds work that closing the window must not drop unasked.
-void EditAndSave(int fontType, int cellWidth, DottedName dotted) {
+// The name rules of the action that opened the screen.
+DottedName DottedNameOf(int action) { return action == 1 ? DottedName::UpperCase : DottedName::AsTyped; }
+
+// The editing screen holds work that closing the window must not drop
+// unasked, and that a recovery copy keeps until it is saved or dropped.
+void EditAndSave(int action, int fontType, int cellWidth, bool recovered = false) {
   machine::HearCloseRequests(true);
-  EditUntilSavedOrCancelled(fontType, cellWidth, dotted);
+  recovery::Arm(action, fontType, cellWidth, recovered);
+  {
+    // Ended from outside (a signal, the PC switched off): the copy is
+    // written from the glyphs as they stand.
+    struct WayOut {
+      ~WayOut() {
+        if (std::uncaught_exceptions() > 0) recovery::FlushOnTheWayOut();
+      }
+    } wayOut;
+    EditUntilSavedOrCancelled(fontType, cellWidth, DottedNameOf(action), recovered && action != 3);
+  }
+  recovery::Discard();  // saved, or dropped on purpose
   machine::HearCloseRequests(false);  // a request that came meanwhile ends the program now
 }
 
@@ -126,7 +155,7 @@ void ActionNewFixed() {
     state.spacing = AskNumber(machine::Cp437(kSpacingPrompt), 0, 10, 1);
   }
   state.fontRecord = BlankFontRecord(state.height, state.width, state.spacing);
-  EditAndSave(kFixed, state.width, DottedName::UpperCase);
+  EditAndSave(1, kFixed, state.width);
 }
 
 void ActionNewVariable() {
@@ -143,7 +172,7 @@ void ActionNewVariable() {
   state.width = AskNumber(machine::Cp437(kSpaceWidthPrompt), 1, 20, 3);
   state.spacing = AskNumber(machine::Cp437(kSpacingPrompt), 0, 10, 1);
   state.fontRecord = BlankFontRecord(state.height, state.width, state.spacing);
-  EditAndSave(kVariable, kVariableCellWidth, DottedName::AsTyped);
+  EditAndSave(2, kVariable, kVariableCellWidth);
 }
 
 void ActionEdit() {
@@ -170,7 +199,18 @@ void ActionEdit() {
     state.answer = AskKey("Soll die bereits existierende Datei überschrieben werden? (j/N)");
     if (state.answer != "j") return;
   }
-  EditAndSave(variable ? kVariable : kFixed, variable ? kVariableCellWidth : state.width, DottedName::AsTyped);
+  EditAndSave(3, variable ? kVariable : kFixed, variable ? kVariableCellWidth : state.width);
+}
+
+void ReopenRecovered(const recovery::Copy& copy) {
+  state.fileName = copy.fileName;
+  state.fontName = copy.fileName;
+  state.height = copy.height;
+  state.width = copy.width;
+  state.spacing = copy.spacing;
+  state.fontRecord = {static_cast<char>(copy.height), static_cast<char>(copy.width), static_cast<char>(copy.spacing)};
+  state.fontRecord += copy.glyphs;
+  EditAndSave(copy.action, copy.fontType, copy.cellWidth, true);
 }
 
 }  // namespace ed

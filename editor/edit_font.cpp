@@ -12,6 +12,7 @@
 #include "editor/glyph_commands.h"
 #include "editor/glyph_history.h"
 #include "editor/key_help.h"
+#include "editor/recovery.h"
 #include "lib/editor/editor_lib.h"
 #include "lib/mouse.h"
 #include "lib/screen.h"
@@ -39,7 +40,9 @@ constexpr int kScreenBytes = 64000;
 // Questions asked on the screen cover the title on text row 20.
 constexpr int kQuestionRow = 20, kQuestionColumn = 15;
 // Room up to column 39: column 40 holds the frame.
-constexpr int kQuestionRoom = 25;
+constexpr size_t kQuestionRoom = 25;
+// As long as a line typed on the text screen may be.
+constexpr size_t kMaxAnswer = 255;
 
 constexpr char kEsc = 27, kEnter = 13, kBackspace = 8;
 using namespace machine::scan;
@@ -56,6 +59,13 @@ const char* const kNameCopy = "Kopieren";
 const char* const kNameGlyphEditor = "Zeichnen";
 const char* const kNamePaste = "Einfügen";
 
+// An answer in a field of `room` characters: as typed while it fits, else
+// its end behind a "«" that tells of the part scrolled out on the left.
+std::string FieldText(const std::string& answer, size_t room) {
+  if (answer.size() <= room) return answer + std::string(room - answer.size(), ' ');
+  return "\xAE" + answer.substr(answer.size() - (room - 1));
+}
+
 const std::string& Title() {
   static const std::string title = machine::Cp437("Glyphra-Edit ···· Ixo/TR");
   return title;
@@ -64,9 +74,23 @@ const std::string& Title() {
 // A number as the BASIC STR$ writes it: a blank in place of a plus sign.
 std::string Str(int value) { return (value >= 0 ? " " : "") + std::to_string(value); }
 
+// Text row 22 from column 15 has room up to column 40, where the frame runs.
+constexpr size_t kPropertiesRoom = 26;
+
+// The line as it stands in full when it fits; two-digit values that would
+// run past the frame drop the blanks after the commas, and header bytes
+// beyond what the editor makes take the shortest form.
 std::string PropertiesLine(int fontType, int height, int width, int spacing) {
-  std::string line = Str(height) + " hoch," + Str(width) + (fontType == 1 ? " breit," : " Leerz,") + Str(spacing) + " Platz";
-  return machine::Cp437(line.substr(line.find_first_not_of(' ')));
+  const char* widthWord = fontType == 1 ? " breit," : " Leerz,";
+  std::string line = Str(height) + " hoch," + Str(width) + widthWord + Str(spacing) + " Platz";
+  line = line.substr(line.find_first_not_of(' '));
+  if (line.size() > kPropertiesRoom) {
+    line = std::to_string(height) + " hoch," + std::to_string(width) + widthWord + std::to_string(spacing) + " Platz";
+  }
+  if (line.size() > kPropertiesRoom) {
+    line = std::to_string(height) + "h," + std::to_string(width) + (fontType == 1 ? "b," : "L,") + std::to_string(spacing) + "P";
+  }
+  return machine::Cp437(line);
 }
 
 // A message over the title that gives way to the title again once it has
@@ -108,6 +132,7 @@ Pointing PollPointing(int& shownCode, TitleMessage* message = nullptr) {
   Pointing p;
   do {
     if (message) message->ExpireAfterAMoment();
+    recovery::Tick();
     p.key = machine::KeyPoll();
     p.buttons = MouseStatus();
     p.code = CodeAt(mouseX, mouseY);
@@ -137,6 +162,7 @@ void ShowPicture(const std::string& picture) { std::copy(picture.begin(), pictur
 // Whether any pixel of a glyph cell is set where it was not at the start, or
 // the other way round.
 bool GlyphsChanged(int cellWidth, int height) {
+  if (recovery::StartedChanged()) return true;  // reopened from a recovery copy
   const uint8_t* screen = machine::SegmentA000();
   for (int code = 0; code < 256; ++code) {
     for (int r = 0; r < height; ++r) {
@@ -201,6 +227,7 @@ void DrawEditingScreen(int fontType, int cellWidth, int height, int width, int s
   }
   PrintAt(20, 15, Title(), kTitleColour);
   PrintAt(22, 15, PropertiesLine(fontType, height, width, spacing), kSetColour);
+  DrawFrame();  // a line up to column 40 cleared the frame's pixel column there
   const auto draw = [](void (*widget)(int, int, int, int, int), const screen::Rect& r) { widget(r.x1, r.y1, r.x2, r.y2, 2); };
   draw(VMenuTief, screen::kCharacterField);
   PrintAt(24, 2, machine::Cp437("Zeichen:"), kSetColour);
@@ -248,7 +275,10 @@ int RunEditingScreen(int cellWidth, int height) {
     if (p.key.empty() && p.buttons == 0 && machine::CloseRequested()) {
       // Closing the window is cancelling the program: the same question.
       machine::TakeCloseRequest();
-      if (MayDropChanges(cellWidth, height)) machine::EndProgram(0);
+      if (MayDropChanges(cellWidth, height)) {
+        recovery::Discard();  // dropped on purpose
+        machine::EndProgram(0);
+      }
       continue;
     }
     if (p.buttons != 0) {
@@ -299,6 +329,7 @@ int RunEditingScreen(int cellWidth, int height) {
 
 int EditFont(int fontType, int cellWidth, int height, int width, int spacing, const std::string& font) {
   DrawEditingScreen(fontType, cellWidth, height, width, spacing, font);
+  recovery::ScreenPainted();
   session.startPicture = Picture();
   session.shownCode = 0;
   session.history = GlyphHistory(height);
@@ -308,6 +339,7 @@ int EditFont(int fontType, int cellWidth, int height, int width, int spacing, co
 
 int ResumeEditFont(int cellWidth, int height) {
   ShowPicture(session.savedPicture);
+  recovery::Thaw();
   return RunEditingScreen(cellWidth, height);
 }
 
@@ -316,31 +348,35 @@ int ResumeEditFont(int cellWidth, int height) {
 // whose last pixel column is the frame's: the frame is drawn again over it
 // (the BIOS characters leave that pixel column clear).
 bool ConfirmOnEditingScreen(const std::string& utf8Question) {
+  recovery::Flush();  // the work as it stands, before the program waits
   const std::string band = QuestionBand();
   PrintAt(kQuestionRow, kQuestionColumn - 1, machine::Cp437(utf8Question), kMessageColour);
   DrawFrame();
   // A close request is no "j"; the editing screen then asks about it.
   const bool yes = machine::KeyWaitOrCloseRequest() == "j";
+  machine::DropUnseenButtonChanges();  // a click while it asked is not one on the screen
   RestoreQuestionBand(band);
   return yes;
 }
 
 bool AskOnEditingScreen(const std::string& prompt, std::string& answer) {
-  const int room = kQuestionRoom - static_cast<int>(prompt.size());
-  PrintAt(kQuestionRow, kQuestionColumn, prompt + std::string(static_cast<size_t>(room), ' '), kMessageColour);
+  recovery::Flush();  // the work as it stands, before the program waits
+  const size_t room = kQuestionRoom - prompt.size();
+  PrintAt(kQuestionRow, kQuestionColumn, prompt + std::string(room, ' '), kMessageColour);
   answer.clear();
   for (;;) {
     // A close request leaves the question as Esc does.
     const std::string key = machine::KeyWaitOrCloseRequest();
-    if (key.empty() || key == std::string(1, kEsc)) return false;
-    if (key == std::string(1, kEnter)) return true;
+    if (key.empty() || key == std::string(1, kEsc) || key == std::string(1, kEnter)) {
+      machine::DropUnseenButtonChanges();  // a click while it asked is not one on the screen
+      return key == std::string(1, kEnter);
+    }
     if (key == std::string(1, kBackspace)) {
       if (!answer.empty()) answer.pop_back();
-    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ' && static_cast<int>(answer.size()) < room) {
+    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ' && answer.size() < kMaxAnswer) {
       answer += key;
     }
-    PrintAt(kQuestionRow, kQuestionColumn + static_cast<int>(prompt.size()),
-            answer + std::string(static_cast<size_t>(room) - answer.size(), ' '), kMessageColour);
+    PrintAt(kQuestionRow, kQuestionColumn + static_cast<int>(prompt.size()), FieldText(answer, room), kMessageColour);
   }
 }
 

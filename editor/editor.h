@@ -97,6 +97,13 @@ bool IsVariableFontName(const std::string& name);
 // dot and extension); a name with a dot stays as typed.
 std::string WithSourceExtension(const std::string& typed, const std::string& source);
 
+namespace recovery {
+struct Copy;
+}
+// The editing screen of a recovery copy, its glyphs as changed; saved and
+// cancelled as the action that made it saves and cancels.
+void ReopenRecovered(const recovery::Copy& copy);
+
 // Menu actions.
 void ActionNewFixed();     // 1
 void ActionNewVariable();  // 2

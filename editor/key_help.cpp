@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "editor/recovery.h"
 #include "lib/editor/editor_lib.h"
 #include "lib/mouse.h"
 #include "machine/close_request.h"
@@ -45,6 +46,7 @@ void WaitForKeyOrClick() {
 }  // namespace
 
 void ShowKeyHelp(const char* title, const std::vector<KeyHelpLine>& lines) {
+  recovery::Freeze();  // the help covers the glyphs
   uint8_t* screen = machine::SegmentA000();
   const std::string saved(reinterpret_cast<const char*>(screen), kScreenBytes);
 
@@ -61,6 +63,7 @@ void ShowKeyHelp(const char* title, const std::vector<KeyHelpLine>& lines) {
 
   WaitForKeyOrClick();
   std::copy(saved.begin(), saved.end(), screen);
+  recovery::Thaw();
 }
 
 }  // namespace ed

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "editor/recovery.h"
 #include "lib/editor/editor_lib.h"
 #include "lib/mouse.h"
 #include "lib/screen.h"
@@ -54,6 +55,7 @@ int RunEditor() {
     machine::PrintLine(machine::Cp437("Eine Maus wird unbedingt benötigt!"));
     return 0;
   }
+  ed::recovery::OfferCopies(ed::ReopenRecovered);
   for (;;) {
     DrawMenu();
     ed::state.key = machine::KeyWait();

@@ -86,6 +86,7 @@ void ShowFailure(const std::string& cp437Line) {
     machine::Color(foreground);
   }
   machine::KeyWaitOrCloseRequest();  // the editing screen answers a close request
+  machine::DropUnseenButtonChanges();  // a click on the message is not one on the screen after it
 }
 
 void ShowSaveFailure() { ShowFailure(machine::Cp437("Datei konnte nicht gespeichert werden!")); }

@@ -12,7 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${GLYPHRA_FUZZ_BUILD:-$root/build-fuzz}
 jobs=${GLYPHRA_JOBS:-2}
-targets=(font textfont font_list editor viewer_lines script convert)
+targets=(font textfont font_list editor recovery viewer_lines script convert)
 
 usage() {
   echo "usage: fuzz/fuzz.sh TARGET|all SECONDS   (targets: ${targets[*]})" >&2

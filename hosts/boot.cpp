@@ -23,6 +23,7 @@
 #include "hosts/hosts.h"
 #endif
 #include "machine/pc.h"
+#include "machine/termination.h"
 
 namespace machine {
 namespace {
@@ -202,6 +203,9 @@ int Boot(const std::string& name, int argc, char** argv, int (*program)(), HostK
 int BootProgram(const char* programName, int argc, char** argv, int (*program)(), HostKind defaultHost) {
   const std::string name = programName != nullptr ? programName : "glyphra";
   files::LetWritesPastTheSizeLimitFail();
+#ifndef __EMSCRIPTEN__
+  InstallTerminationHandlers();
+#endif
   // Running out of memory anywhere (a huge script, a huge file) is the
   // program's clear end, never an abort.
   try {

@@ -38,22 +38,6 @@ void WindowToVirtual(const Area& area, int maxX, int maxY, int px, int py, int& 
   vy = map(py, area.y, area.h, maxY);
 }
 
-void ButtonChanges::Change(int mask, int x, int y) {
-  held_ = mask;
-  const State change{mask, x, y};
-  if (pending_.size() < kMaxPending)
-    pending_.push_back(change);
-  else
-    pending_.back() = change;
-}
-
-ButtonChanges::State ButtonChanges::Next(int x, int y) {
-  if (pending_.empty()) return State{held_, x, y};
-  const State next = pending_.front();
-  pending_.pop_front();
-  return next;
-}
-
 std::string NamedKeyString(NamedKey key, Modifiers mod) {
   switch (key) {
     case NamedKey::Enter: return "\r";

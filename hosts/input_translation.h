@@ -4,7 +4,6 @@
 // on the host's screen area to the mouse driver's virtual coordinates
 // through the letterboxed 4:3 picture.
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,30 +22,6 @@ Area Letterbox(int width, int height);
 // mouse driver's virtual coordinates 0..maxX, 0..maxY of the picture in
 // `area`; positions outside the picture are clamped to its edge.
 void WindowToVirtual(const Area& area, int maxX, int maxY, int px, int py, int& vx, int& vy);
-
-// The mouse buttons between a host's events and the driver's status reads:
-// every change of the buttons reaches at least one status read, where the
-// pointer was at that change, even when a press and its release arrive
-// between two reads or the pointer moved on since.
-class ButtonChanges {
- public:
-  struct State {
-    int mask, x, y;  // buttons held (1 left, 2 right, 4 middle); the pointer in host pixels
-  };
-
-  // The buttons held from now on, the pointer at (x, y) when they changed.
-  void Change(int mask, int x, int y);
-  int Held() const { return held_; }
-  bool Pending() const { return !pending_.empty(); }
-  // What the next status read reports: the oldest change it has not seen,
-  // else the buttons held now with the pointer at (x, y).
-  State Next(int x, int y);
-
- private:
-  static constexpr size_t kMaxPending = 16;  // beyond, the last change is overwritten
-  int held_ = 0;
-  std::deque<State> pending_;
-};
 
 // Keys that type no text of their own. The keypad's keys count as named
 // keys only while Num Lock is off; with it, their digits arrive as text.

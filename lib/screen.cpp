@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "machine/console.h"
+#include "machine/input.h"
 #include "machine/video.h"
 
 namespace {
@@ -43,7 +44,10 @@ void SetScreen(int mode) {
   }
 }
 
-void ClearScreen(int colour) { WriteRun(0, kScreenWidth * kScreenHeight, colour); }
+void ClearScreen(int colour) {
+  WriteRun(0, kScreenWidth * kScreenHeight, colour);
+  machine::DropUnseenButtonChanges();  // a click on the old picture is not one on the new
+}
 
 void PutPixel(int x, int y, int colour) {
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return;

@@ -124,6 +124,7 @@ void Cls() {
   con.row = con.top;
   con.col = con.left;
   SyncCursor();
+  DropUnseenButtonChanges();
 }
 
 void Locate(int row, int col) {

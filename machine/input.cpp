@@ -7,17 +7,26 @@
 #include "machine/close_request.h"
 #include "machine/internal.h"
 #include "machine/pc.h"
+#include "machine/termination.h"
 #include "machine/video.h"
 
 namespace machine {
 namespace {
 
 constexpr size_t kKeyBufferSize = 15;
+// Button changes kept for status reads; beyond, the last one is overwritten.
+constexpr size_t kMaxButtonChanges = 16;
+
+struct ButtonChange {
+  int buttons, x, y;  // the buttons held from then on; the pointer at the change
+};
 
 struct MouseState {
   bool installed = true;
   int showCounter = -1;           // the pointer shows at 0
-  int x = 0, y = 0, buttons = 0;  // as the host reported it
+  int x = 0, y = 0, buttons = 0;  // as the host reported it last
+  // Changes of the buttons that no status read has returned yet, oldest first.
+  std::deque<ButtonChange> changes;
 };
 
 MouseState mouse;
@@ -50,6 +59,7 @@ void MouseVirtualRange(int& maxX, int& maxY) {
 int MouseReset() {
   if (!mouse.installed) return 0;
   mouse.showCounter = -1;
+  DropUnseenButtonChanges();
   return 0xFFFF;
 }
 
@@ -69,23 +79,43 @@ void MouseGetStatus(int& buttons, int& x, int& y) {
     return;
   }
   CurrentHost().Poll(PollReason::MouseStatus);
+  EndIfTerminationSignalled();
+  ButtonChange reply{mouse.buttons, mouse.x, mouse.y};
+  if (!mouse.changes.empty()) {
+    reply = mouse.changes.front();
+    mouse.changes.pop_front();
+  }
   int maxX, maxY;
   MouseVirtualRange(maxX, maxY);
-  buttons = mouse.buttons & 7;
-  x = std::clamp(mouse.x, 0, maxX);
-  y = std::clamp(mouse.y, 0, maxY);
+  buttons = reply.buttons & 7;
+  x = std::clamp(reply.x, 0, maxX);
+  y = std::clamp(reply.y, 0, maxY);
 }
 
 void SetMouseState(int x, int y, int buttons) {
+  if (buttons != mouse.buttons) {
+    const ButtonChange change{buttons, x, y};
+    if (mouse.changes.size() < kMaxButtonChanges)
+      mouse.changes.push_back(change);
+    else
+      mouse.changes.back() = change;
+  }
   mouse.x = x;
   mouse.y = y;
   mouse.buttons = buttons;
 }
 
+int ButtonChangesWaiting() { return int(mouse.changes.size()); }
+
+void DropUnseenButtonChanges() { mouse.changes.clear(); }
+
 void SetMouseInstalled(bool installed) { mouse.installed = installed; }
+
+bool MouseInstalled() { return mouse.installed; }
 
 std::string KeyPoll() {
   CurrentHost().Poll(PollReason::KeyboardPoll);
+  EndIfTerminationSignalled();
   if (keys.empty()) return {};
   std::string key = std::move(keys.front());
   keys.pop_front();
@@ -118,7 +148,10 @@ int KeysWaiting() { return int(keys.size()); }
 
 float Timer() { return float(CurrentHost().SecondsSinceMidnight()); }
 
-void WaitMicroseconds(uint32_t microseconds) { CurrentHost().Wait(microseconds); }
+void WaitMicroseconds(uint32_t microseconds) {
+  CurrentHost().Wait(microseconds);
+  EndIfTerminationSignalled();
+}
 
 std::string CommandLine() { return commandLine; }
 

@@ -17,9 +17,21 @@ bool MousePointerVisible();  // counter == 0
 void MouseGetStatus(int& buttons, int& x, int& y);
 
 // Host side: the pointer in virtual coordinates, the buttons as a mask.
+// A mask that differs from the last one is a change of the buttons, kept
+// with the pointer where it happened: status reads return the changes
+// oldest first (up to 16; beyond, the last is overwritten), so a click
+// between two reads still reaches one; with none waiting, the buttons held
+// now and the pointer now.
 void SetMouseState(int x, int y, int buttons);
+// Button changes that no status read has returned yet.
+int ButtonChangesWaiting();
+// The program changed its screen (a mode set, a cleared screen, a driver
+// reset): a change that no status read has seen belonged to the screen
+// before and is dropped. The buttons held now stay.
+void DropUnseenButtonChanges();
 // Host side: whether a mouse driver is present (set before the program starts).
 void SetMouseInstalled(bool installed);
+bool MouseInstalled();
 // The largest virtual coordinates of the current mode (the minimum is 0, 0):
 // x 639 in every mode; y 479 in mode 12h, 199 in mode 13h, 8 * rows - 1 in
 // text modes (199 at 25 rows).

@@ -4,6 +4,7 @@
 #include "machine/dosfs.h"
 #include "machine/input.h"
 #include "machine/internal.h"
+#include "machine/termination.h"
 #include "machine/video.h"
 
 namespace machine {
@@ -29,6 +30,7 @@ Host& CurrentHost() { return attached != nullptr ? *attached : nullHost; }
 void ResetPc(const PcConfig& config) {
   internal::ResetInput(config.mouseInstalled);
   internal::ResetCloseRequest();
+  ResetTermination();
   internal::ResetDirectorySearch();
   SetCommandLine(config.commandLine);
   SetCurrentDirectory(config.currentDirectory);

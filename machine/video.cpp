@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "machine/host.h"
+#include "machine/input.h"
 #include "machine/internal.h"
 #include "machine/pc.h"
 
@@ -117,6 +118,7 @@ void SetVideoMode(int mode) {
   v.cursorRow = v.cursorCol = 0;
   v.cursorVisible = true;
   internal::ConsoleScreenChanged(true);
+  DropUnseenButtonChanges();
   CurrentHost().ModeChanged();
 }
 

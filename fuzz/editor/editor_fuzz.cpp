@@ -15,6 +15,7 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "editor/recovery.h"
 #include "fuzz/fuzz_support.h"
 #include "machine/input.h"
 #include "machine/pc.h"
@@ -167,6 +168,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(!(name[0] == '.' && name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0));
     const std::string written = ReadHostFile(entry.path());
     if (name == source && written == bytes) continue;
+    // A session the keys left with changes keeps a recovery copy, which the next start reads.
+    if (name.rfind(".glyphra-recovery-", 0) == 0) {
+      fuzz::Check(ed::recovery::Decode(written).has_value());
+      continue;
+    }
     fuzz::Check(entry.is_regular_file() && Whole(name, written));
   }
   return 0;

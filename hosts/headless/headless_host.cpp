@@ -87,11 +87,14 @@ void HeadlessHost::Poll(PollReason reason) {
 
   if (applied_) {
     const script::Step& step = steps_[current_];
+    // The status read after this poll returns the step, unless older
+    // button changes wait in the driver before it.
     if (IsMouseStep(step) && !returned_ && reason == PollReason::MouseStatus) {
-      returned_ = true;  // the status read after this poll returns it
+      const int ownChange = step.kind == script::StepKind::Move ? 0 : 1;
+      if (ButtonChangesWaiting() <= ownChange) returned_ = true;
       return;
     }
-    if (!Consumed(step) && !ReleaseLetGo(step, reason)) {
+    if (!Consumed(step) && !MouseStepLetGo(step, reason)) {
       if (clock_ - waitingSince_ >= kStuckMicroseconds) {
         const char* what = IsKeyStep(step)                        ? "das Programm hat die Taste nicht gelesen"
                            : step.kind == script::StepKind::Close ? "das Programm hat die Bitte zu schließen nicht angenommen"
@@ -130,16 +133,13 @@ void HeadlessHost::Poll(PollReason reason) {
   }
 }
 
-// A program that has seen a press and then polls the keyboard twice without
-// reading the mouse no longer watches it: the release is the person letting
-// go, and it stays in the driver for whenever the program looks again. Not
-// when a mouse step follows, which would overwrite it unseen.
-bool HeadlessHost::ReleaseLetGo(const script::Step& step, PollReason reason) const {
-  if (step.kind != script::StepKind::Release || reason != PollReason::KeyboardPoll) return false;
-  for (size_t i = current_ + 1; i < steps_.size(); ++i) {
-    if (!script::IsSnapshot(steps_[i].kind)) return !IsMouseStep(steps_[i]);
-  }
-  return true;
+// A program that polls the keyboard after a mouse step without reading the
+// mouse does not watch it now: the step goes to the driver as a person's
+// hand would (a change of the buttons waits there for whenever the program
+// looks again, or is dropped when the program changes its screen), and the
+// script goes on. Without a mouse driver nothing reaches it, ever.
+bool HeadlessHost::MouseStepLetGo(const script::Step& step, PollReason reason) {
+  return IsMouseStep(step) && reason == PollReason::KeyboardPoll && MouseInstalled();
 }
 
 void HeadlessHost::Apply(const script::Step& step, PollReason reason) {

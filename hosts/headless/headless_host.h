@@ -5,10 +5,11 @@
 // Steps apply one at a time, in order, each at the program's next poll once
 // the one before it is consumed: a key once the program has read it (the
 // buffer is empty again), a move, press or release once a mouse status read
-// has returned it, a wait once its virtual time has passed. A release also
-// counts as consumed when the program, after the press, polls the keyboard
-// twice without a mouse status read in between (it no longer watches the
-// mouse), unless the next step is a mouse step. A step after a key never
+// has returned it, a wait once its virtual time has passed. A move, press or
+// release also counts as consumed when the program polls the keyboard after
+// it applied, without a mouse status read (it does not watch the mouse): a
+// change of the buttons waits in the mouse driver, which drops it when the
+// program changes its screen before it reads the mouse. A step after a key never
 // applies at the mouse status read that follows the key read (the same pass
 // of the program's loop); it waits for the poll after that. Snapshots are
 // taken at once when their turn comes; those still left when the program
@@ -71,7 +72,7 @@ class HeadlessHost : public Host {
   static bool IsMouseStep(const script::Step& step);
   static bool IsKeyStep(const script::Step& step);
   bool Consumed(const script::Step& step) const;
-  bool ReleaseLetGo(const script::Step& step, PollReason reason) const;
+  static bool MouseStepLetGo(const script::Step& step, PollReason reason);
   void Apply(const script::Step& step, PollReason reason);
   void TakeSnapshot(const script::Step& step);
   void Report(const std::string& line);

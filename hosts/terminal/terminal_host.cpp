@@ -28,6 +28,7 @@
 #include "hosts/terminal/terminal_screen.h"
 #include "hosts/terminal_text.h"
 #include "machine/input.h"
+#include "machine/termination.h"
 #include "machine/video.h"
 
 namespace machine {
@@ -42,7 +43,8 @@ constexpr auto kNoKeyboardLimit = 2s;  // polling for keys that cannot come
 // Exit codes of the ways the terminal host ends a program.
 constexpr int kGraphicsModeExitCode = 2;
 constexpr int kNoKeyboardExitCode = 3;
-constexpr int kInterruptExitCode = 130;
+// A signal that ends the program: 128 + its number.
+constexpr int kSignalExitBase = 128;
 
 // What the signal handlers need to put the terminal back; set before they
 // are installed, read only by them and by RestoreTerminal.
@@ -56,10 +58,11 @@ struct TerminalState {
   terminal::VirtualConsole* console = nullptr;
 };
 TerminalState terminalState;
-volatile sig_atomic_t interrupted = 0;
 volatile sig_atomic_t mustRedraw = 0;
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals that end the program at its next poll, so that it can keep its work.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kHandledSignals[] = {SIGINT, SIGTSTP, SIGWINCH, SIGTERM, SIGHUP,
                                    SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -91,10 +94,10 @@ void OnFatalSignal(int sig) {
   ::raise(sig);
 }
 
-// The first Ctrl+C ends the program at its next poll; a second one at once.
-void OnInterrupt(int sig) {
-  if (interrupted) OnFatalSignal(sig);
-  interrupted = 1;
+// The first Ctrl+C, SIGTERM or SIGHUP ends the program at its next poll; a
+// second one at once.
+void OnEndingSignal(int sig) {
+  if (NoteTerminationSignal(sig)) OnFatalSignal(sig);
 }
 
 void OnResize(int) { mustRedraw = 1; }
@@ -148,7 +151,6 @@ class TerminalHost final : public Host {
         console_(std::move(console)),
         screen_(console_ != nullptr) {
     lastCheck_ = lastActivity_ = lastByte_ = Clock::now();
-    interrupted = 0;
     mustRedraw = 0;
     if (keyboard_) {
       terminalState.rawMode = terminalState.saved;
@@ -165,7 +167,7 @@ class TerminalHost final : public Host {
         oldHandlers_.emplace_back(sig, old);
       }
       for (int sig : kFatalSignals) InstallHandler(sig, OnFatalSignal);
-      InstallHandler(SIGINT, OnInterrupt);
+      for (int sig : kEndingSignals) InstallHandler(sig, OnEndingSignal);
       InstallHandler(SIGTSTP, OnStop);
       InstallHandler(SIGWINCH, OnResize);
     }
@@ -232,6 +234,8 @@ class TerminalHost final : public Host {
   }
 
   void ProgramEnded() override {
+    // Ended by a signal that the PC saw before this host did.
+    if (const int sig = TerminationSignal(); sig != 0 && farewell_.empty()) farewell_ = SignalFarewell(sig);
     // Switched off (Ctrl+C, no keyboard): the program did not end as it
     // meant to, so the console gets its own font back.
     if (console_ && !farewell_.empty()) console_->RestoreFont();
@@ -247,9 +251,8 @@ class TerminalHost final : public Host {
 
  private:
   void CheckSignals() {
-    if (interrupted) {
-      interrupted = 0;
-      SwitchOff(kInterruptExitCode, name_ + ": abgebrochen (Strg+C).");
+    if (const int sig = TerminationSignal(); sig != 0) {
+      SwitchOff(kSignalExitBase + sig, SignalFarewell(sig));
     }
     if (mustRedraw) {
       mustRedraw = 0;
@@ -257,6 +260,10 @@ class TerminalHost final : public Host {
       lastCheck_ = Clock::time_point{};
       TerminalSize(rows_, cols_);
     }
+  }
+
+  std::string SignalFarewell(int sig) const {
+    return name_ + (sig == SIGINT ? ": abgebrochen (Strg+C)." : ": beendet (Signal " + std::to_string(sig) + ").");
   }
 
   [[noreturn]] void SwitchOff(int exitCode, const std::string& why) {

@@ -183,7 +183,7 @@ class WebHost final : public Host {
     if (reason == PollReason::MouseStatus) FeedMouse();
     // The last input is seen once it is consumed: a key read from the BIOS
     // buffer, a pointer event returned by a status read.
-    if (pendingKeys_.empty() && !buttons_.Pending() && KeysWaiting() == 0 &&
+    if (pendingKeys_.empty() && ButtonChangesWaiting() == 0 && KeysWaiting() == 0 &&
         (!lastInputWasPointer_ || reason == PollReason::MouseStatus))
       inputSeen_ = true;
   }
@@ -247,7 +247,13 @@ class WebHost final : public Host {
     stageY_ = y;
     stageW_ = stageW;
     stageH_ = stageH;
-    if (buttons != buttons_.Held()) buttons_.Change(buttons, x, y);
+    // The mouse driver keeps each change of the buttons where it happened.
+    if (buttons != held_) {
+      held_ = buttons;
+      int vx, vy;
+      StageToVirtual(x, y, vx, vy);
+      SetMouseState(vx, vy, held_);
+    }
   }
 
  private:
@@ -284,10 +290,9 @@ class WebHost final : public Host {
   }
 
   void FeedMouse() {
-    const hostinput::ButtonChanges::State state = buttons_.Next(stageX_, stageY_);
     int vx, vy;
-    StageToVirtual(state.x, state.y, vx, vy);
-    SetMouseState(vx, vy, state.mask);
+    StageToVirtual(stageX_, stageY_, vx, vy);
+    SetMouseState(vx, vy, held_);
   }
 
   PointerState CurrentPointer() const {
@@ -373,7 +378,7 @@ class WebHost final : public Host {
   int placedW_ = -1, placedH_ = -1, placedFrameW_ = 0, placedFrameH_ = 0;
   Clock::time_point lastPresent_{}, lastYield_, lastActivity_;
   int stageX_ = 0, stageY_ = 0, stageW_ = 0, stageH_ = 0;  // the pointer on the stage, CSS pixels
-  hostinput::ButtonChanges buttons_;
+  int held_ = 0;  // the buttons held, as the page's events tell
   std::deque<std::string> pendingKeys_;
   hostinput::WheelToKeys wheel_;
   bool lastInputWasPointer_ = false;

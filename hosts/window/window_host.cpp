@@ -170,7 +170,7 @@ class WindowHost final : public Host {
             Close();
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (buttons_.Held() != 0) buttons_.Change(0, windowX_, windowY_);
+            if (held_ != 0) ChangeButtons(0);
             break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -215,10 +215,7 @@ class WindowHost final : public Host {
         windowX_ = e.button.x;
         windowY_ = e.button.y;
         int bit = window::ButtonBit(e.button.button);
-        if (bit != 0) {
-          const int held = buttons_.Held();
-          buttons_.Change(e.type == SDL_MOUSEBUTTONDOWN ? (held | bit) : (held & ~bit), windowX_, windowY_);
-        }
+        if (bit != 0) ChangeButtons(e.type == SDL_MOUSEBUTTONDOWN ? (held_ | bit) : (held_ & ~bit));
         break;
       }
       default:
@@ -245,11 +242,19 @@ class WindowHost final : public Host {
     window::WindowToVirtual(PictureArea(), maxX, maxY, x, y, vx, vy);
   }
 
-  void FeedMouse() {
-    const hostinput::ButtonChanges::State state = buttons_.Next(windowX_, windowY_);
+  // The mouse driver keeps each change of the buttons where it happened,
+  // for the status reads to come.
+  void ChangeButtons(int held) {
+    held_ = held;
     int vx, vy;
-    WindowToVirtual(state.x, state.y, vx, vy);
-    SetMouseState(vx, vy, state.mask);
+    WindowToVirtual(windowX_, windowY_, vx, vy);
+    SetMouseState(vx, vy, held_);
+  }
+
+  void FeedMouse() {
+    int vx, vy;
+    WindowToVirtual(windowX_, windowY_, vx, vy);
+    SetMouseState(vx, vy, held_);
   }
 
   // The pointer to draw into the picture: none while the system shows it.
@@ -367,7 +372,7 @@ class WindowHost final : public Host {
   Clock::time_point lastCheck_, lastActivity_;
   int quietPolls_ = 0;             // polls in a row without input or a new picture
   int windowX_ = 0, windowY_ = 0;  // the pointer in window pixels
-  hostinput::ButtonChanges buttons_;
+  int held_ = 0;  // the buttons held, as the events tell
 };
 
 #ifdef GLYPHRA_HAVE_X11
@@ -407,8 +412,8 @@ scaling::ScaleMode ScaleModeFromEnvironment() {
 }  // namespace
 
 std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string& error) {
-  // Ctrl+C in the terminal that started the program ends it at once, as it
-  // would without a window.
+  // SIGINT and SIGTERM are the PC's own (machine/termination): they end the
+  // program at its next poll, as without a window, not through SDL's quit.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The window's class, read when SDL starts: SDL before 2.28 takes it from

@@ -59,6 +59,40 @@ TEST_F(EditFontTest, LayoutOfAFixedWidthFont) {
   EXPECT_EQ(editResult, 0);
 }
 
+// The properties line ends by column 40, inside the frame: lines that fit
+// stay as they were; longer ones drop the blanks after the commas, and
+// header bytes beyond the editor's own limits take the shortest form.
+TEST_F(EditFontTest, ThePropertiesLineStaysInsideTheFrame) {
+  const struct {
+    int fontType, height, width, spacing;
+    std::string line;
+  } cases[] = {
+      {1, 16, 8, 1, "16 hoch, 8 breit, 1 Platz"},
+      {2, 9, 18, 10, "9 hoch, 18 Leerz, 10 Platz"},
+      {2, 17, 18, 10, "17 hoch,18 Leerz,10 Platz"},
+      {2, 20, 255, 255, "20h,255L,255P"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EditSetup s;
+    s.fontType = c.fontType;
+    s.cellWidth = c.fontType == 1 ? c.width : 8;
+    s.height = c.height;
+    s.width = c.width;
+    s.spacing = c.spacing;
+    s.font = Record(c.height, c.width, c.spacing);
+    Run(s, "pixels s.bin\nkey Esc\n");
+    const Screen screen = Snap("s.bin");
+    Screen withoutFrame = screen;
+    for (int y = 0; y < 200; ++y) withoutFrame.bytes[static_cast<size_t>(320 * y + 319)] = 0;
+    EXPECT_TRUE(ShowsText(withoutFrame, 22, 15, c.line, 15));
+    bool frameWhole = true;
+    for (int y = 0; y < 200; ++y) frameWhole = frameWhole && screen.At(0, y) == 2 && screen.At(319, y) == 2;
+    EXPECT_TRUE(frameWhole);
+    EXPECT_EQ(screen.At(2, 177), 0);  // nothing wrapped onto row 23
+  }
+}
+
 TEST_F(EditFontTest, LayoutOfAVariableWidthFont) {
   Run(VariableFont(), "pixels s.bin\nkey Esc\nkey j\n");
   const Screen s = Snap("s.bin");

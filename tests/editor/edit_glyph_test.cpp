@@ -111,6 +111,34 @@ TEST_F(EditGlyphTest, DragsPaintEverySquareTheyPass) {
   for (int c = 0; c < 5; ++c) EXPECT_EQ(finalScreen.At(CellX('A') + c, CellY('A') + 2), expected[c]) << c;
 }
 
+// A pointer that jumps between two polls paints the squares of the line
+// between them; a new press starts a line of its own.
+TEST_F(EditGlyphTest, AFastDragPaintsTheLineBetweenTwoPolls) {
+  const struct {
+    const char* what;
+    std::string script;
+    std::vector<std::pair<int, int>> set;  // (c, r) of every set square
+  } cases[] = {
+      {"corner to corner in one move", "press\nmove " + At(SqX(4), SqY(7)) + "release\n",
+       {{0, 0}, {1, 1}, {1, 2}, {2, 3}, {2, 4}, {3, 5}, {3, 6}, {4, 7}}},
+      {"along the top row", "press\nmove " + At(SqX(4), SqY(0)) + "release\n", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+      {"two clicks far apart", "click\nclick " + At(SqX(4), SqY(7)), {{0, 0}, {4, 7}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditSetup blank = FixedFont();
+    blank.font = Record(8, 5, 1);
+    Run(blank, "key B\nmove " + At(SqX(0), SqY(0)) + c.script + "key Enter\nkey Esc\nkey j\n");
+    std::vector<std::pair<int, int>> set;
+    for (int r = 0; r < 8; ++r) {
+      for (int col = 0; col < 5; ++col) {
+        if (finalScreen.At(CellX('B') + col, CellY('B') + r) == 15) set.emplace_back(col, r);
+      }
+    }
+    EXPECT_EQ(set, c.set);
+  }
+}
+
 TEST_F(EditGlyphTest, ClicksBeyondTheGlyphPaintItsLastRowAndColumn) {
   Run(FixedFont(), "key B\nclick " + At(SqX(2), 180) + "click " + At(179, 14) + "key Enter\nkey Esc\nkey j\n");
   int set = 0;

@@ -122,6 +122,24 @@ TEST(SafeEditing, TheNameQuestionAfterAFailedSave) {
   EXPECT_EQ(ReadBytes(dir / "OTHER.GL1"), Inverted(InkedFont(), 3));
 }
 
+// The name typed after a failed save is taken whole: a name longer than
+// the field scrolls in it behind a "«" and is written as typed.
+TEST(SafeEditing, ALongNameAfterAFailedSaveIsTakenWhole) {
+  const fs::path dir = MakeTempDir("long_name");
+  const std::string norm = badfonts::Rows(4096);
+  WriteBytes(dir / "A.FNT", norm);
+  fs::create_directory(dir / "SUB.FNT");
+  fs::create_directory(dir / "tmp");
+  const std::string script = "key 3\nkey Enter\nline sub\nkey F4\nkey F2\nkey Space\nkey F2\ntype tmp\\E3COPY.FNT\n" +
+                             kSettle + "pixels field.bin\nkey Enter\n" + kSettle + "text menu.txt\nkey 0\n";
+  const HeadlessRun run = RunHeadless(RunEditor, script, dir);
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_TRUE(ShowsText(LoadScreen(dir / "field.bin"), 20, 15, "Neuer Name: \xAE" "p\\E3COPY.FNT", 12));
+  EXPECT_TRUE(MenuIn(dir / "menu.txt"));
+  EXPECT_EQ(ReadBytes(dir / "tmp" / "E3COPY.FNT"), Inverted(norm, 0));
+  EXPECT_FALSE(fs::exists(dir / "tmp" / "E3COPY.FN"));
+}
+
 // A font that cannot be read is refused by actions 3 to 6 before any
 // question, with a line on the font list's last row; nothing is written.
 TEST(SafeEditing, AnUnreadableFontIsRefusedBeforeAnyQuestion) {

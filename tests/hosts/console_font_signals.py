@@ -129,6 +129,9 @@ for how in ["last key", "SIGTERM", "SIGHUP", "Ctrl+C"]:
     status = finish(pid, master)
     check(status is not None, "%s: demo-textmode did not end" % how)
     check(read_state() == own_font(), "%s: the console did not get its own font back" % how)
+    code = {"last key": 0, "SIGTERM": 128 + signal.SIGTERM, "SIGHUP": 128 + signal.SIGHUP, "Ctrl+C": 128 + signal.SIGINT}[how]
+    check(status is not None and os.WIFEXITED(status) and os.WEXITSTATUS(status) == code,
+          "%s: demo-textmode did not end with %d (status %r)" % (how, code, status))
 
 pid, master = start(textfont)
 status = finish(pid, master)

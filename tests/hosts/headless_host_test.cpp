@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "machine/input.h"
 #include "machine/video.h"
@@ -21,6 +22,9 @@ size_t mostKeysWaiting = 0;
 float keyTime = 0, startTime = 0, afterWait = 0;
 bool ran = false;
 
+bool changeScreenBeforeReads = false;
+std::vector<int> readButtons;
+
 void Reset() {
   clicks = mouseReads = 0;
   lastX = lastY = -1;
@@ -28,6 +32,7 @@ void Reset() {
   mostKeysWaiting = 0;
   keyTime = startTime = afterWait = 0;
   ran = false;
+  readButtons.clear();
 }
 
 // Counts left clicks (up -> down) in a poll loop until the key q.
@@ -50,17 +55,32 @@ int CountClicks() {
 
 // Waits for a press, then polls the keyboard a few times without looking at
 // the mouse, then counts clicks as CountClicks does, the button still down.
+// Waits for a press, polls the keyboard five times, then counts the presses
+// of the next four status reads.
 int PressThenKeysThenCount() {
   int buttons = 0, x, y;
   while ((buttons & 1) == 0) machine::MouseGetStatus(buttons, x, y);
   for (int i = 0; i < 5; ++i) typed += machine::KeyPoll();
   bool down = true;
-  for (;;) {
-    if (machine::KeyPoll() == "q") return 0;
+  for (int i = 0; i < 4; ++i) {
     machine::MouseGetStatus(buttons, x, y);
     if ((buttons & 1) != 0 && !down) ++clicks;
     down = (buttons & 1) != 0;
   }
+  return 0;
+}
+
+// Two keys with no mouse read, then (after a mode set, when asked) two status reads.
+int KeysThenMouse() {
+  typed = machine::KeyWait();
+  typed += machine::KeyWait();
+  if (changeScreenBeforeReads) machine::SetVideoMode(0x13);
+  for (int i = 0; i < 2; ++i) {
+    int buttons, x, y;
+    machine::MouseGetStatus(buttons, x, y);
+    readButtons.push_back(buttons);
+  }
+  return 0;
 }
 
 // Waits for a press, then for one key only (a screen of its own that reads no mouse).
@@ -128,12 +148,19 @@ TEST(HeadlessHostTest, AClickIsSeenByAPollLoopExactlyOnce) {
   EXPECT_EQ(clicks, 3);
 }
 
-TEST(HeadlessHostTest, AClickWithoutMouseStatusReadsIsNotConsumed) {
-  Reset();
-  // The key after the click never comes: the click waits for a status read.
-  HeadlessRun run = RunHeadless(KeysOnly, "key a\nclick\nkey b\n", MakeTempDir("click_keys_only"));
-  EXPECT_EQ(run.exitCode, 3);
-  EXPECT_NE(run.stderrText.find("Zeile 2 (click)"), std::string::npos) << run.stderrText;
+// A click on a screen that reads no mouse does not hold up the key after
+// it: it waits in the driver for the next status read, unless the program
+// changes its screen first, which drops it.
+TEST(HeadlessHostTest, AClickOnAScreenWithoutMouseReadsWaitsInTheDriverUntilTheScreenChanges) {
+  for (const bool newScreen : {false, true}) {
+    SCOPED_TRACE(newScreen ? "mode set before the reads" : "same screen");
+    Reset();
+    changeScreenBeforeReads = newScreen;
+    HeadlessRun run = RunHeadless(KeysThenMouse, "key a\nclick 7 8\nkey b\n", MakeTempDir("click_keys_only"));
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(typed, "ab");
+    EXPECT_EQ(readButtons, newScreen ? std::vector<int>({0, 0}) : std::vector<int>({1, 0}));
+  }
 }
 
 TEST(HeadlessHostTest, AReleaseNobodyReadsDoesNotHoldUpTheNextKey) {
@@ -142,11 +169,11 @@ TEST(HeadlessHostTest, AReleaseNobodyReadsDoesNotHoldUpTheNextKey) {
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(typed, "z");
 
-  // But a release before another click waits to be read, or the second click is lost.
+  // A second click while the program reads keys only is not lost: its
+  // press and release wait in the driver behind the first release.
   Reset();
-  run = RunHeadless(PressThenKeysThenCount, "click\nclick\nkey q\n", MakeTempDir("release_before_click"));
+  run = RunHeadless(PressThenKeysThenCount, "click\nclick\n", MakeTempDir("release_before_click"));
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  EXPECT_EQ(typed, "");
   EXPECT_EQ(clicks, 1);
 }
 

@@ -55,6 +55,60 @@ TEST_F(InputTest, MouseStatusInVirtualCoordinatesPerMode) {
   EXPECT_EQ(maxY, 399);
 }
 
+// Button changes wait for status reads, oldest first, where they happened.
+TEST_F(InputTest, AClickBetweenTwoReadsReachesBothWhereItHappened) {
+  SetVideoMode(0x13);
+  SetMouseState(10, 20, 1);  // pressed at 10,20
+  SetMouseState(30, 40, 0);  // let go at 30,40
+  SetMouseState(50, 60, 0);  // the pointer moved on before the read
+  EXPECT_EQ(ButtonChangesWaiting(), 2);
+  const struct {
+    int buttons, x, y;
+  } expected[] = {{1, 10, 20}, {0, 30, 40}, {0, 50, 60}};
+  for (const auto& e : expected) {
+    int buttons, x, y;
+    MouseGetStatus(buttons, x, y);
+    EXPECT_EQ(buttons, e.buttons);
+    EXPECT_EQ(x, e.x);
+    EXPECT_EQ(y, e.y);
+  }
+  // A flood keeps 16, the last one the latest.
+  for (int i = 0; i < 100; ++i) SetMouseState(i, i, i % 2);
+  SetMouseState(7, 8, 2);
+  EXPECT_EQ(ButtonChangesWaiting(), 16);
+  int buttons = 0, x, y;
+  for (int i = 0; i < 16; ++i) MouseGetStatus(buttons, x, y);
+  EXPECT_EQ(buttons, 2);
+  EXPECT_EQ(x, 7);
+}
+
+// A new screen drops the changes no read has seen; the buttons held stay.
+TEST_F(InputTest, ANewScreenDropsUnseenButtonChanges) {
+  const struct {
+    const char* what;
+    void (*change)();
+  } cases[] = {
+      {"mode set", [] { SetVideoMode(0x13); }},
+      {"cleared text screen", [] { Cls(); }},
+      {"driver reset", [] { MouseReset(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetVideoMode(0x03);
+    SetMouseState(8, 8, 1);
+    SetMouseState(8, 8, 0);
+    SetMouseState(16, 16, 2);  // still held
+    c.change();
+    EXPECT_EQ(ButtonChangesWaiting(), 0);
+    int buttons, x, y;
+    MouseGetStatus(buttons, x, y);
+    EXPECT_EQ(buttons, 2);
+    EXPECT_EQ(x, 16);
+    SetMouseState(16, 16, 0);
+    MouseGetStatus(buttons, x, y);
+  }
+}
+
 TEST_F(InputTest, ShowHideCounter) {
   EXPECT_EQ(MouseReset(), 0xFFFF);
   EXPECT_FALSE(MousePointerVisible());

@@ -9,6 +9,8 @@
 #include "machine/video.h"
 
 int RunProbe() {
+  // The driver is reset first, as programs do: a reset drops clicks not yet read.
+  const bool mouse = machine::MouseReset() != 0;
   machine::SetVideoMode(0x13);
   uint8_t* screen = machine::SegmentA000();
   for (int y = 0; y < 8; ++y) std::memset(screen + 320 * y, 32 + y, 320);
@@ -19,7 +21,7 @@ int RunProbe() {
   const int code = key.size() == 2 ? 256 + uint8_t(key[1]) : uint8_t(key[0]);
 
   int buttons = 0, x = -1, y = -1;
-  if (machine::MouseReset() != 0) {
+  if (mouse) {
     do machine::MouseGetStatus(buttons, x, y);
     while ((buttons & 1) == 0);
     int releasedX, releasedY;

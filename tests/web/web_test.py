@@ -298,6 +298,39 @@ class WebTest(unittest.TestCase):
         kept = page.eval("Array.from(FS.readFile('/kit/my-fonts/demo.GL2'))")
         self.assertEqual(bytes(kept), expected)
 
+    def test_unsaved_work_in_a_tab_is_offered_at_the_next_visit(self):
+        # A new GL2 font drawn and not saved: its recovery copy reaches
+        # IndexedDB; the editor in another tab asks, and "j" and F2 save it.
+        start = Session().key("2").line("kept").line("8").line("3").line("1")
+        cell = lambda code: (3 + 9 * (code % 35) + 2, 3 + 21 * (code // 35) + 2)  # noqa: E731
+        square = lambda c, r: (106 + 9 * c + 3, 11 + 9 * r + 3)  # noqa: E731
+        drawing = Session().click(*cell(ord("A"))).click(*square(0, 0)).click(*square(2, 1)).key("Enter")
+        first = self.open("?program=editor")
+        program = PageProgram(first)
+        program.settle()
+        program.run(start)
+        program.run(drawing)
+        # The copy (its glyphs end 5 bytes before its end) holds both squares of A.
+        first.wait_for("""(() => {
+            const name = FS.readdir('/kit/my-fonts').find(n => n.startsWith('.glyphra-recovery-'));
+            if (!name) return false;
+            const b = FS.readFile('/kit/my-fonts/' + name), a = b.length - 5 - 2048 + 65 * 8;
+            return b[a] === 1 && b[a + 1] === 4 && !glyphra.syncing && !glyphra.syncPending; })()""")
+        self.assertNotIn("kept.GL2", first.eval(LISTED))
+        self.assertFalse(any(n.startswith(".") for n in first.eval(LISTED)))
+
+        second = self.open("?program=editor")
+        again = PageProgram(second)
+        again.settle()
+        for key in ("j", "F2", "0"):
+            again.run(Session().key(key))
+        second.wait_for("glyphra.ended && glyphra.exitCode === 0 && !glyphra.syncing && !glyphra.syncPending")
+        kept = bytes(second.eval("Array.from(FS.readFile('/kit/my-fonts/kept.GL2'))"))
+        self.assertEqual(kept[:3], b"\x08\x03\x01")
+        self.assertEqual(kept[3 + 65 * 8], 0x01)
+        self.assertEqual(kept[3 + 65 * 8 + 1], 0x04)
+        self.assertFalse(second.eval("FS.readdir('/kit/my-fonts').some(n => n.startsWith('.glyphra-recovery-'))"))
+
     def test_an_uploaded_font_is_kept_across_a_reload(self):
         work = tempfile.mkdtemp(prefix="glyphra-web-")
         try:
