@@ -188,6 +188,8 @@
 
   // ---- downloads in other types ----
 
+  const chosenTypes = new Map();  // file -> the type last chosen, kept when the list is drawn anew
+
   glyphra.decorateFile = function (item, name) {
     const type = fontType(name);
     if (type < 0 || type === 2) return;  // not a font, or one that needs a pixel size
@@ -197,6 +199,8 @@
     const select = element('select', {className: 'download-type'},
                            choices.map(t => element('option', {value: t, textContent: t})));
     select.dataset.file = name;
+    if (choices.includes(chosenTypes.get(name))) select.value = chosenTypes.get(name);
+    select.addEventListener('change', () => chosenTypes.set(name, select.value));
     const button = element('button', {type: 'button', textContent: 'Umgewandelt herunterladen',
                                       className: 'download-as'});
     button.dataset.file = name;

@@ -456,9 +456,14 @@ class ConverterPageTest(unittest.TestCase):
     def download(self, page, selector, name):
         """Clicks a button of the page and returns the bytes of the download `name`."""
         click(page, selector)
-        self.browser.wait_event("Browser.downloadWillBegin")
-        while self.browser.wait_event("Browser.downloadProgress")["params"]["state"] == "inProgress":
-            pass
+        begun = self.browser.wait_event("Browser.downloadWillBegin")["params"]
+        event = None
+        while True:
+            event = self.browser.wait_event("Browser.downloadProgress")["params"]
+            if event["state"] != "inProgress":
+                break
+        self.assertEqual(begun["suggestedFilename"], name)
+        self.assertEqual(event["state"], "completed")
         path = os.path.join(self.downloads, name)
         with open(path, "rb") as f:
             data = f.read()
@@ -530,14 +535,31 @@ class ConverterPageTest(unittest.TestCase):
         shutil.copy(os.path.join(ROOT, "FONTS", "KRAX16.FNT"), self.work)
         page = self.browser.new_page(*VIEWPORT)
         page.open(self.server.url)
+        page.wait_for("!glyphra.syncing && !glyphra.syncPending")
         offered = page.eval("[...document.querySelectorAll('select.download-type[data-file=\"KRAX16.FNT\"] option')]"
                             ".map(o => o.value)")
         for kind in ("psf", "bdf", "otb", "png", "ttf", "woff2", "GL2"):
             with self.subTest(type=kind):
                 self.assertIn(kind, offered)
-                page.eval("document.querySelector('select.download-type[data-file=\"KRAX16.FNT\"]').value = '%s'" % kind)
+                page.eval("(s => { s.value = '%s'; s.dispatchEvent(new Event('change')); })"
+                          "(document.querySelector('select.download-type[data-file=\"KRAX16.FNT\"]'))" % kind)
                 got = self.download(page, 'button.download-as[data-file="KRAX16.FNT"]', "KRAX16." + kind)
                 self.assertEqual(got, self.native("KRAX16.FNT", "KRAX16." + kind))
+        # The preview's button: the TTF and WOFF2, and CSS that uses them at the native size.
+        click(page, '.preview[data-file="KRAX16.FNT"] .webfont-download')
+        got = {}
+        while len(got) < 3:
+            event = self.browser.wait_event("Browser.downloadProgress")["params"]
+            if event["state"] == "completed":
+                got[event["guid"]] = True
+        for kind in ("ttf", "woff2"):
+            with open(os.path.join(self.downloads, "KRAX16." + kind), "rb") as f:
+                self.assertEqual(f.read(), self.native("KRAX16.FNT", "KRAX16." + kind))
+        with open(os.path.join(self.downloads, "KRAX16.css"), encoding="utf-8") as f:
+            css = f.read()
+        for part in ('@font-face', 'src: url("KRAX16.woff2") format("woff2")', "font-size: 16px",
+                     "line-height: 16px"):
+            self.assertIn(part, css)
 
     def test_the_preview_draws_the_kit_s_pixels_and_follows_a_save(self):
         # KRAX16 in the browser from its WOFF2, against the kit's own picture
