@@ -104,6 +104,7 @@
     return FS.readdir(USER_FOLDER).filter(name => name !== '.' && name !== '..');
   }
 
+
   function sameNameInFolder(name) {
     return folderNames().find(other => other.toLowerCase() === name.toLowerCase());
   }
@@ -281,18 +282,18 @@
   }
 
   // After every sync: a preview for each kit font of the folder, made anew
-  // for those whose file changed.
-  glyphra.foldersShown = function () {
-    if (!previewList || !writes('woff2')) return;
-    document.getElementById('preview').hidden = false;
-    const names = folderNames().filter(name => fontType(name) === 0).sort((a, b) => a.localeCompare(b));
-    const seen = new Set(names);
-    for (const [name, shown] of previews) {
-      if (seen.has(name)) continue;
-      if (shown.face) document.fonts.delete(shown.face);
-      shown.row.remove();
-      previews.delete(name);
-    }
+  // for those whose file changed. Each is made in a task of its own (a
+  // WOFF2 takes a moment), so a program starts and the page answers meanwhile.
+  let previewScheduled = false;
+
+  function kitFontsOfFolder() {
+    return folderNames().filter(name => !name.startsWith('.') && fontType(name) === 0)
+      .sort((a, b) => a.localeCompare(b));
+  }
+
+  function updateNextPreview() {
+    previewScheduled = false;
+    const names = kitFontsOfFolder();
     for (const name of names) {
       const path = USER_FOLDER + '/' + name;
       const time = FS.stat(path).mtime.getTime();
@@ -301,11 +302,32 @@
       const made = showPreview(name, FS.readFile(path));
       if (shown) {
         if (shown.face) document.fonts.delete(shown.face);
-        shown.row.replaceWith(made.row);
+        shown.row.remove();
       }
       previews.set(name, {time, face: made.face, row: made.row});
+      for (const other of names) if (previews.has(other)) previewList.append(previews.get(other).row);
+      schedulePreviews();
+      return;
     }
-    for (const name of names) previewList.append(previews.get(name).row);  // in the folder's order
+  }
+
+  function schedulePreviews() {
+    if (previewScheduled) return;
+    previewScheduled = true;
+    setTimeout(updateNextPreview, 0);
+  }
+
+  glyphra.foldersShown = function () {
+    if (!previewList || !writes('woff2')) return;
+    document.getElementById('preview').hidden = false;
+    const seen = new Set(kitFontsOfFolder());
+    for (const [name, shown] of previews) {
+      if (seen.has(name)) continue;
+      if (shown.face) document.fonts.delete(shown.face);
+      shown.row.remove();
+      previews.delete(name);
+    }
+    schedulePreviews();
   };
 
   if (previewText) {

@@ -131,12 +131,15 @@
       const plan = syncPlan(local.entries, remote.entries, synced);
       carryOut(plan, remote.db, function (error) {
         if (error) return finish(error);
-        IDBFS.getLocalSet(folderMount, function (error, now) {
-          if (error) return finish(error);
-          synced = {};
-          for (const path in now.entries) synced[path] = time(now.entries[path]);
-          finish(null, plan.toRemote.length + plan.removeRemote.length > 0);
-        });
+        // Both sides now hold what this plan saw, not what was written
+        // meanwhile: a file saved during the sync differs from it and goes
+        // out with the next one (taking the folder as it is now would mark
+        // it as synced, and the next sync would delete it here).
+        synced = {};
+        for (const path in local.entries) synced[path] = time(local.entries[path]);
+        for (const path of plan.toLocal) synced[path] = time(remote.entries[path]);
+        for (const path of plan.removeLocal) delete synced[path];
+        finish(null, plan.toRemote.length + plan.removeRemote.length > 0);
       });
     });
   }

@@ -620,6 +620,19 @@ class ConverterPageTest(unittest.TestCase):
                 dark = {(i % (8 * scale), i // (8 * scale)) for i, d in enumerate(drawn) if d}
                 self.assertEqual(dark, {(x, y) for x in range(scale) for y in range(scale)})
 
+    def test_a_font_written_while_the_folder_syncs_is_kept(self):
+        # A conversion (or an upload) that lands while a sync is under way.
+        page = self.browser.new_page(*VIEWPORT)
+        page.open(self.server.url)
+        page.wait_for("!glyphra.syncing && !glyphra.syncPending")
+        page.eval("""(() => { FS.writeFile('/kit/my-fonts/FIRST.FNT', new Uint8Array(4096)); Module.glyphraSyncFiles();
+            setTimeout(() => { FS.writeFile('/kit/my-fonts/SECOND.FNT', new Uint8Array(4096));
+                               Module.glyphraSyncFiles(); }, 0); })()""")
+        page.wait_for("%s.includes('SECOND.FNT') && !glyphra.syncing && !glyphra.syncPending" % LISTED)
+        page.open(self.server.url)
+        for name in ("FIRST.FNT", "SECOND.FNT"):
+            self.assertIn(name, page.eval(LISTED))
+
     def line_pixels(self, page, selector, width, height):
         """Whether each pixel of the first width x height of an element is dark, from a screenshot."""
         box = page.eval("""(() => { const e = document.querySelector('%s'); e.scrollIntoView();
