@@ -52,7 +52,10 @@ int Convert(const std::vector<std::string>& args) {
 }
 
 // What a file name tells of its type, for the page's offers.
-enum FontType { kUnknown = -1, kKitFont = 0, kBitmapFont = 1, kSizedFont = 2 };
+enum FontType { kUnknown = -1,
+                kKitFont = 0,
+                kBitmapFont = 1,
+                kSizedFont = 2 };
 
 }  // namespace
 
