@@ -128,6 +128,11 @@ void ReadChar(Lines& lines, PlacedGlyph& glyph) {
   lines.Fail("ENDCHAR fehlt");
 }
 
+bool SameGlyph(const PlacedGlyph& a, const PlacedGlyph& b) {
+  return a.width == b.width && a.height == b.height && a.xOffset == b.xOffset && a.yOffset == b.yOffset &&
+         a.advance == b.advance && a.pixels == b.pixels;
+}
+
 std::string Hex(uint8_t byte) {
   static const char kDigits[] = "0123456789ABCDEF";
   return {kDigits[byte >> 4], kDigits[byte & 15]};
@@ -143,6 +148,7 @@ SourceFont ReadBdf(const std::string& text, const std::string& name) {
   }
   BitmapFont font;
   bool ended = false;
+  std::string lastName;
   while (!ended && lines.Next(words)) {
     const std::string& key = words[0];
     if (key == "FONTBOUNDINGBOX") {
@@ -161,8 +167,16 @@ SourceFont ReadBdf(const std::string& text, const std::string& name) {
       }
     } else if (key == "STARTCHAR") {
       if (font.glyphs.size() >= kMaxBdfGlyphs) lines.Fail("mehr als 65536 Glyphen");
+      const std::string glyphName = words.size() > 1 ? words[1] : "";
       font.glyphs.emplace_back();
       ReadChar(lines, font.glyphs.back());
+      // One glyph of several characters is written once for each under one
+      // name: the same name and the same glyph again is another character of it.
+      if (font.glyphs.size() >= 2 && !glyphName.empty() && glyphName == lastName && SameGlyph(font.glyphs.end()[-2], font.glyphs.back())) {
+        font.glyphs.end()[-2].moreEncodings.push_back(font.glyphs.back().encoding);
+        font.glyphs.pop_back();
+      }
+      lastName = glyphName;
     } else if (key == "ENDFONT") {
       ended = true;
     }
@@ -171,38 +185,73 @@ SourceFont ReadBdf(const std::string& text, const std::string& name) {
   return CellFont(font, name);
 }
 
-std::string WriteBdf(const GlyphSet& set, const std::string& family, BdfEncoding encoding) {
-  const int ascent = Ascent(set);
-  const int descent = set.height - ascent;
-  const bool unicode = encoding == BdfEncoding::Unicode;
-  const int cellWidth = set.variable ? MaxInkWidth(set) : set.width;
-  std::vector<int> inkWidths(kGlyphs), advances(kGlyphs);
-  long advanceSum = 0;
-  for (int code = 0; code < kGlyphs; ++code) {
-    inkWidths[code] = InkWidth(set, code);
-    if (!set.variable) {
-      // The cell, so that box-drawing characters join; the kit's spacing
-      // travels in GLYPHRA_SPACING.
-      advances[code] = set.width;
-    } else {
-      // As the kit's renderer moves its pen (a negative step is written as 0).
-      advances[code] = inkWidths[code] > 0 ? inkWidths[code] + set.spacing : std::max(0, set.spaceWidth - set.spacing);
+namespace {
+
+// One STARTCHAR of a written font: the glyph, its ENCODING, the name.
+struct Entry {
+  const SourceGlyph* glyph;
+  long encoding;
+};
+
+std::vector<Entry> Entries(const SourceFont& font, bool everyCodePoint) {
+  std::vector<Entry> entries;
+  for (const SourceGlyph& glyph : font.glyphs) {
+    if (!font.unicodeMapped) {
+      entries.push_back({&glyph, glyph.code});
+      continue;
     }
-    advanceSum += advances[code];
+    // BDF gives a glyph one ENCODING: a glyph of several characters is written once for each.
+    for (size_t i = 0; i < glyph.unicode.size() && (i == 0 || everyCodePoint); ++i) entries.push_back({&glyph, long(glyph.unicode[i])});
+    if (glyph.unicode.empty()) entries.push_back({&glyph, -1});
   }
-  const long averageWidth = (advanceSum * 10 + kGlyphs / 2) / kGlyphs;
-  const std::string spacing = set.variable ? "P" : "C";
+  return entries;
+}
+
+std::string HexRow(const SourceFont& font, const SourceGlyph& glyph, int y, int left, int width) {
+  std::string row;
+  for (int x0 = 0; x0 < width; x0 += 8) {
+    uint8_t byte = 0;
+    for (int k = 0; k < 8 && x0 + k < width; ++k) {
+      if (glyph.pixels[size_t(y) * font.width + left + x0 + k]) byte |= uint8_t(0x80 >> k);
+    }
+    row += Hex(byte);
+  }
+  return row;
+}
+
+}  // namespace
+
+std::string WriteBdf(const SourceFont& font, const std::string& family, BdfEncoding encoding, bool everyCodePoint) {
+  const int ascent = WholeAscent(font);
+  const int descent = font.height - ascent;
+  const bool unicode = font.unicodeMapped && encoding == BdfEncoding::Unicode;
+  const bool variable = font.hints.variable;
+  const std::vector<Entry> entries = Entries(font, everyCodePoint);
+  std::vector<int> boxWidths, advances;
+  long advanceSum = 0;
+  int cellWidth = variable ? 1 : font.width;
+  for (const Entry& entry : entries) {
+    const int ink = InkRight(font, *entry.glyph);
+    if (variable) cellWidth = std::max(cellWidth, ink);
+    boxWidths.push_back(variable ? std::max(1, ink) : font.width);
+    // Fixed width: the cell, so that box-drawing characters join; the kit's
+    // spacing travels in GLYPHRA_SPACING. Variable: as the pen moves.
+    advances.push_back(std::max(0, entry.glyph->advance.value_or(variable ? ink + font.hints.spacing.value_or(1) : font.width)));
+    advanceSum += advances.back();
+  }
+  const long averageWidth = entries.empty() ? 0 : (advanceSum * 10 + long(entries.size()) / 2) / long(entries.size());
+  const std::string spacing = variable ? "P" : "C";
   const std::string registry = unicode ? "ISO10646" : "IBM";
-  const std::string charset = unicode ? "1" : "CP437";
+  const std::string charset = unicode ? "1" : "CP" + std::to_string(font.codePage);
   const std::string familyName = FamilyName(family);
 
   std::ostringstream out;
   out << "STARTFONT 2.1\n";
-  out << "COMMENT Made by glyphra-convert from a " << (set.variable ? "GL2" : "fixed-width") << " font of the Glyphra kit.\n";
-  out << "FONT -Glyphra-" << familyName << "-Medium-R-Normal--" << set.height << "-" << set.height * 10 << "-72-72-"
+  out << "COMMENT Made by glyphra-convert.\n";
+  out << "FONT -Glyphra-" << familyName << "-Medium-R-Normal--" << font.height << "-" << font.height * 10 << "-72-72-"
       << spacing << "-" << averageWidth << "-" << registry << "-" << charset << "\n";
-  out << "SIZE " << set.height << " 72 72\n";
-  out << "FONTBOUNDINGBOX " << cellWidth << " " << set.height << " 0 " << -descent << "\n";
+  out << "SIZE " << font.height << " 72 72\n";
+  out << "FONTBOUNDINGBOX " << cellWidth << " " << font.height << " " << -font.originColumn << " " << -descent << "\n";
   std::vector<std::string> properties = {
       "FOUNDRY \"Glyphra\"",
       "FAMILY_NAME \"" + familyName + "\"",
@@ -210,8 +259,8 @@ std::string WriteBdf(const GlyphSet& set, const std::string& family, BdfEncoding
       "SLANT \"R\"",
       "SETWIDTH_NAME \"Normal\"",
       "ADD_STYLE_NAME \"\"",
-      "PIXEL_SIZE " + std::to_string(set.height),
-      "POINT_SIZE " + std::to_string(set.height * 10),
+      "PIXEL_SIZE " + std::to_string(font.height),
+      "POINT_SIZE " + std::to_string(font.height * 10),
       "RESOLUTION_X 72",
       "RESOLUTION_Y 72",
       "SPACING \"" + spacing + "\"",
@@ -221,30 +270,42 @@ std::string WriteBdf(const GlyphSet& set, const std::string& family, BdfEncoding
       "FONT_ASCENT " + std::to_string(ascent),
       "FONT_DESCENT " + std::to_string(descent),
       "DEFAULT_CHAR 32",
-      "GLYPHRA_SPACING " + std::to_string(set.spacing),
   };
-  properties.push_back(set.variable ? "GLYPHRA_SPACE_WIDTH " + std::to_string(set.spaceWidth)
-                                    : "GLYPHRA_WIDTH " + std::to_string(set.width));
+  if (font.hints.spacing) {
+    properties.push_back("GLYPHRA_SPACING " + std::to_string(*font.hints.spacing));
+    properties.push_back(variable ? "GLYPHRA_SPACE_WIDTH " + std::to_string(font.hints.spaceWidth.value_or(font.width))
+                                  : "GLYPHRA_WIDTH " + std::to_string(font.width));
+  }
   out << "STARTPROPERTIES " << properties.size() << "\n";
   for (const std::string& property : properties) out << property << "\n";
   out << "ENDPROPERTIES\n";
-  out << "CHARS " << kGlyphs << "\n";
-  for (int code = 0; code < kGlyphs; ++code) {
-    const long encoded = unicode ? long(KitCodePoint(code)) : code;
-    char glyphName[16];
-    std::snprintf(glyphName, sizeof glyphName, unicode ? "uni%04lX" : "cp437-%03ld", encoded);
-    const int boxWidth = set.variable ? std::max(1, inkWidths[code]) : set.width;
+  out << "CHARS " << entries.size() << "\n";
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const SourceGlyph& glyph = *entries[i].glyph;
+    const long encoded = unicode || !font.unicodeMapped ? entries[i].encoding : glyph.code;
+    // Every character of one glyph under the name of its first.
+    const long named = unicode && !glyph.unicode.empty() ? long(glyph.unicode[0]) : encoded;
+    char glyphName[40];
+    if (named < 0) {
+      std::snprintf(glyphName, sizeof glyphName, "glyph%zu", i);
+    } else {
+      std::snprintf(glyphName, sizeof glyphName, unicode ? "uni%04lX" : ("cp" + std::to_string(font.codePage) + "-%03ld").c_str(), named);
+    }
     out << "STARTCHAR " << glyphName << "\n";
     out << "ENCODING " << encoded << "\n";
-    out << "SWIDTH " << (advances[code] * 1000 + set.height / 2) / set.height << " 0\n";
-    out << "DWIDTH " << advances[code] << " 0\n";
-    out << "BBX " << boxWidth << " " << set.height << " 0 " << -descent << "\n";
+    out << "SWIDTH " << (advances[i] * 1000 + font.height / 2) / font.height << " 0\n";
+    out << "DWIDTH " << advances[i] << " 0\n";
+    out << "BBX " << boxWidths[i] << " " << font.height << " " << -font.originColumn << " " << -descent << "\n";
     out << "BITMAP\n";
-    for (int r = 0; r < set.height; ++r) out << Hex(set.Row(code, r)) << "\n";
+    for (int r = 0; r < font.height; ++r) out << HexRow(font, glyph, r, 0, boxWidths[i]) << "\n";
     out << "ENDCHAR\n";
   }
   out << "ENDFONT\n";
   return out.str();
+}
+
+std::string WriteBdf(const GlyphSet& set, const std::string& family, BdfEncoding encoding) {
+  return WriteBdf(KitAsWhole(set, false), family, encoding, false);
 }
 
 }  // namespace convert

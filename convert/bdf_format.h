@@ -19,5 +19,10 @@ SourceFont ReadBdf(const std::string& text, const std::string& name);
 
 // `family` names the font in its XLFD name (letters and digits are kept).
 std::string WriteBdf(const GlyphSet& set, const std::string& family, BdfEncoding encoding);
+// A whole font: one STARTCHAR a glyph (with `everyCodePoint`, one for each
+// of its code points), each as wide as the cell (fixed) or its ink
+// (variable), at its advance; by code point, or by position for a font
+// without code points and with BdfEncoding::Cp437.
+std::string WriteBdf(const SourceFont& font, const std::string& family, BdfEncoding encoding, bool everyCodePoint);
 
 }  // namespace convert

@@ -29,11 +29,15 @@ struct BitmapFont {
     int width = 0, height = 0, xOffset = 0, yOffset = 0;
   };
   std::optional<Box> fontBox;
+  // The glyphs' boxes belong to the cell even where they are blank (the
+  // strikes of OpenType bitmap fonts, .hex): a blank column all glyphs share
+  // stays in the cell.
+  bool boxesInCell = false;
   std::vector<PlacedGlyph> glyphs;
 };
 
 // The glyphs in one cell that holds the font box, FONT_ASCENT and FONT_DESCENT
-// and every glyph's ink, its baseline kept; codes mapped through the font's
+// and every glyph's ink (and box, where boxesInCell), its baseline kept; codes mapped through the font's
 // character set (ConvertError for one that cannot be mapped); the kit's header
 // values from the GLYPHRA_ properties or the advances.
 SourceFont CellFont(const BitmapFont& font, const std::string& name);

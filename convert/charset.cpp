@@ -3,6 +3,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <vector>
@@ -60,7 +61,7 @@ enum class ControlGlyphs { None,
                            LineDrawing,
                            PcSymbols };
 
-void PlaceControlGlyphs(std::array<char32_t, 256>& table, ControlGlyphs kind) {
+void PlaceControlGlyphs(std::array<char32_t, 256>& table, std::bitset<256>& standIns, ControlGlyphs kind) {
   static constexpr char32_t kLineDrawing[31] = {
       U'◆', U'▒', U'␉', U'␌', U'␍', U'␊', U'°', U'±',
       U'␤', U'␋', U'┘', U'┐', U'┌', U'└', U'┼', U'⎺',
@@ -74,6 +75,7 @@ void PlaceControlGlyphs(std::array<char32_t, 256>& table, ControlGlyphs kind) {
       cp = machine::Cp437ToUnicode(uint8_t(byte));
     } else if (kind == ControlGlyphs::LineDrawing && byte < 0x20) {
       cp = kLineDrawing[byte - 1];
+      standIns[byte] = std::find(table.begin() + 0x20, table.end(), cp) != table.end();
     } else {
       cp = kNoCodePoint;
     }
@@ -104,7 +106,7 @@ Charset FindCharset(const std::string& registryText, const std::string& encoding
     if (registry == "ISO8859" || registry == "KOI8") controls = ControlGlyphs::LineDrawing;
   }
   if (table) {
-    PlaceControlGlyphs(*table, controls);
+    PlaceControlGlyphs(*table, charset.standIns, controls);
     charset.kind = Charset::Kind::EightBit;
     charset.codePoints = *table;
     return charset;

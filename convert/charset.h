@@ -2,6 +2,7 @@
 // The character set an X11 font names in CHARSET_REGISTRY and CHARSET_ENCODING,
 // as the code points its ENCODING values stand for.
 #include <array>
+#include <bitset>
 #include <string>
 
 namespace convert {
@@ -13,6 +14,9 @@ struct Charset {
     EightBit,  // a single-byte set: ENCODING 0..255 through `codePoints`
   } kind = Kind::Position;
   std::array<char32_t, 256> codePoints{};  // kNoCodePoint where the set has no character
+  // Codes whose glyph stands in for a character the set has at a code of its
+  // own (the VT100 line-drawing glyphs ° ± · at 7, 8 and 31 of ISO8859 fonts).
+  std::bitset<256> standIns;
 };
 
 inline constexpr char32_t kNoCodePoint = 0xFFFFFFFF;

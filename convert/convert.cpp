@@ -1,10 +1,15 @@
 // Dispatch by file type, and the conversion from file to file.
 #include "convert/convert.h"
 
+#include <map>
 #include <string_view>
 
+#include "convert/bmfont_format.h"
+#include "convert/c_header.h"
+#include "convert/code_page.h"
 #include "convert/file_io.h"
 #include "convert/freetype_font.h"
+#include "convert/bdf_format.h"
 #include "convert/hex_format.h"
 #include "convert/kit_formats.h"
 #include "convert/otb_format.h"
@@ -34,6 +39,83 @@ std::string Family(const fs::path& file) {
   return stem.stem().string();
 }
 
+// The kit's rules: 256 glyphs of the code page, at most 8 wide; the header
+// values of the command line.
+GlyphSet FitForKit(const SourceFont& font, Format to, const ConvertOptions& options, const std::string& name,
+                   std::vector<std::string>& notices) {
+  const bool kitTarget = IsKitFormat(to);
+  FitRules rules;
+  rules.cropInk = options.crop;
+  rules.maxHeight = kitTarget ? kMaxKitFileHeight : kMaxHeight;
+  rules.ownPlacement = to == Format::Gl2 || font.hints.variable;
+  rules.codePage = options.codePage;
+  rules.sourceName = name;
+  GlyphSet set = FitToKit(font, rules, notices);
+  if (kitTarget && set.height > kMaxEditorHeight) {
+    notices.push_back("Hinweis: Die Schrift hat " + std::to_string(set.height) + " Zeilen; der Editor öffnet nur Schriften bis " +
+                      std::to_string(kMaxEditorHeight) + " Zeilen.");
+  }
+  if (options.spacing) set.spacing = *options.spacing;
+  if (options.spaceWidth) set.spaceWidth = *options.spaceWidth;
+  return set;
+}
+
+// Checks what the target holds; header values of the command line.
+void PrepareWhole(SourceFont& font, Format to, const ConvertOptions& options, const std::string& name,
+                  std::vector<std::string>& notices) {
+  if (font.width > kMaxWholeSide || font.height > kMaxWholeSide) {
+    throw ConvertError("Die Glyphen der Schrift " + name + " sind " + std::to_string(font.width) + " x " +
+                       std::to_string(font.height) + " Pixel groß; glyphra-convert trägt Zellen bis " +
+                       std::to_string(kMaxWholeSide) + " x " + std::to_string(kMaxWholeSide) + " Pixel.");
+  }
+  if (to == Format::Png && font.glyphs.size() > kGlyphs && options.crop) {
+    notices.push_back("Beschnitten: ein PNG-Bild hält 256 Glyphen; " + std::to_string(font.glyphs.size() - kGlyphs) +
+                      " Glyphen bleiben draußen.");
+    font.glyphs.resize(kGlyphs);
+  }
+  if (to == Format::Psf && options.psf1 && font.glyphs.size() > 512 && options.crop) {
+    notices.push_back("Beschnitten: PSF 1 hält 512 Glyphen; " + std::to_string(font.glyphs.size() - 512) +
+                      " Glyphen bleiben draußen.");
+    font.glyphs.resize(512);
+  }
+  // Cells the target holds in one size only: blank columns and rows go (or
+  // come) without a question, ink only with --crop. PSF 1 is 8 wide; .hex 16
+  // rows high, the baseline two above the bottom.
+  auto fitCells = [&](int left, int top, int width, int height, const std::string& why) {
+    SourceFont fitted = font;
+    const long lost = Recell(fitted, left, top, width, height);
+    if (lost > 0 && !options.crop) return;  // the writer refuses with its own line
+    if (lost > 0) notices.push_back("Beschnitten: " + why + "; " + std::to_string(lost) + " Pixel fallen weg.");
+    font = std::move(fitted);
+  };
+  if (to == Format::Psf && options.psf1 && font.width > 8) fitCells(0, 0, 8, font.height, "PSF 1 ist 8 Pixel breit");
+  if (to == Format::Hex && font.height != 16) {
+    fitCells(0, WholeAscent(font) - 14, font.width, 16, "Unifont-Dateien sind 16 Zeilen hoch");
+  }
+  if (options.spacing) font.hints.spacing = *options.spacing;
+  if (options.spaceWidth) font.hints.spaceWidth = *options.spaceWidth;
+}
+
+std::string WriteWhole(Format to, const SourceFont& font, const ConvertOptions& options, const std::string& family) {
+  switch (to) {
+    case Format::Psf:
+      return options.psf1 ? WritePsf1(font) : WritePsf2(font);
+    case Format::Bdf:
+      return WriteBdf(font, family, options.bdfEncoding, true);
+    case Format::Hex:
+      return WriteHex(font, true);
+    case Format::CHeader:
+      return WriteCHeader(font, family);
+    case Format::Otb:
+      return WriteOtb(font, family, options.strikes);
+    case Format::Png:
+      return WritePngSheet(font);
+    default:
+      break;
+  }
+  throw ConvertError("Unbekannter Schrifttyp.");
+}
+
 }  // namespace
 
 std::optional<Format> FormatOf(const fs::path& file) {
@@ -50,22 +132,41 @@ std::optional<Format> FormatOf(const fs::path& file) {
   if (ext == ".ttf" || ext == ".otf") return Format::Outline;
   if (ext == ".woff") return Format::Woff;
   if (ext == ".woff2") return Format::Woff2;
+  for (const char* other : {".ttc", ".otc", ".dfont", ".pfa", ".pfb"}) {
+    if (ext == other) return Format::OtherOutline;
+  }
   if (ext == ".fnt") return Format::Fnt;
   if (ext == ".gl1") return Format::Gl1;
   if (ext == ".gl2") return Format::Gl2;
   if (ext == ".png") return Format::Png;
+  if (ext == ".h") return Format::CHeader;
   return std::nullopt;
 }
 
-bool CanWrite(Format format) { return format != Format::Pcf; }
+bool CanWrite(Format format) { return format != Format::Pcf && format != Format::OtherOutline; }
+
+bool CanRead(Format format) { return format != Format::CHeader && format != Format::Gfx; }
 
 bool TakesStrikes(Format format) {
   return format == Format::Otb || format == Format::Outline || format == Format::Woff || format == Format::Woff2;
 }
 
-bool TakesSize(Format format) { return TakesStrikes(format); }
+bool TakesSize(Format format) { return TakesStrikes(format) || format == Format::OtherOutline; }
+
+bool IsKitFormat(Format format) { return format == Format::Fnt || format == Format::Gl1 || format == Format::Gl2; }
+
+bool TakesWholeFonts(Format format) {
+  return format == Format::Psf || format == Format::Bdf || format == Format::Hex || format == Format::CHeader ||
+         format == Format::BmFont || format == Format::Otb || format == Format::Png;
+}
 
 SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name, std::optional<int> pixelSize) {
+  ReadRequest request;
+  request.pixelSize = pixelSize;
+  return ReadFont(format, bytes, name, request);
+}
+
+SourceFont ReadFont(Format format, const std::string& bytes, const std::string& name, const ReadRequest& request) {
   switch (format) {
     case Format::Fnt:
       return ReadFnt(bytes, name);
@@ -85,9 +186,18 @@ SourceFont ReadFont(Format format, const std::string& bytes, const std::string& 
     case Format::Outline:
     case Format::Woff:
     case Format::Woff2:  // FreeType unwraps web fonts itself
-      return ReadFreeTypeFont(IsGzipData(bytes) ? Gunzip(bytes, name) : bytes, name, pixelSize);
+    case Format::OtherOutline:
+      return ReadFreeTypeFont(IsGzipData(bytes) ? Gunzip(bytes, name) : bytes, name,
+                              FreeTypeRequest{request.pixelSize, request.face,
+                                              request.whole ? nullptr : &CodePage::Get(request.codePage)});
     case Format::Hex:
-      return ReadHex(bytes, name);
+      return ReadHex(bytes, name, request.whole);
+    case Format::BmFont:
+      if (!request.readBeside) throw ConvertError("Eine BMFont-Schrift liest glyphra-convert nur aus einer Datei, neben der ihre Seiten liegen.");
+      return ReadBmFont(bytes, name, request.readBeside);
+    case Format::CHeader:
+    case Format::Gfx:
+      throw ConvertError("C-Header liest glyphra-convert nicht, es schreibt sie nur.");
   }
   throw ConvertError("Unbekannter Schrifttyp.");
 }
@@ -110,6 +220,12 @@ std::string WriteFont(Format format, const GlyphSet& set, const ConvertOptions& 
       return WriteHex(set);
     case Format::Otb:
       return WriteOtb(set, family, options.strikes);
+    case Format::CHeader:
+      return WriteCHeader(KitAsWhole(set, false), family);
+    case Format::Gfx:
+      return WriteGfx(KitAsWhole(set, false), family);
+    case Format::BmFont:
+      return WriteBmFont(KitAsWhole(set, false), family).descriptor;
     case Format::Outline:
       return WriteTtf(set, family, options.strikes);
     case Format::Woff:
@@ -117,6 +233,7 @@ std::string WriteFont(Format format, const GlyphSet& set, const ConvertOptions& 
     case Format::Woff2:
       return WrapWoff2(WriteTtf(set, family, options.strikes));
     case Format::Pcf:
+    case Format::OtherOutline:
       break;
   }
   throw ConvertError("Unbekannter Schrifttyp.");
@@ -150,20 +267,32 @@ std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& tar
   if (!CanWrite(*to)) throw ConvertError("In den Typ des Ziels »" + target.string() + "« schreibt glyphra-convert nicht.");
   const std::string name = "»" + source.string() + "«";
   std::vector<std::string> notices;
-  const SourceFont font = ReadFont(*from, bytes, name, options.pixelSize);
-  const bool kitTarget = *to == Format::Fnt || *to == Format::Gl1 || *to == Format::Gl2;
-  FitRules rules;
-  rules.cropInk = options.crop;
-  rules.maxHeight = kitTarget ? kMaxKitFileHeight : kMaxHeight;
-  rules.ownPlacement = *to == Format::Gl2 || font.hints.variable;
-  GlyphSet set = FitToKit(font, rules, notices);
-  if (kitTarget && set.height > kMaxEditorHeight) {
-    notices.push_back("Hinweis: Die Schrift hat " + std::to_string(set.height) + " Zeilen; der Editor öffnet nur Schriften bis " +
-                      std::to_string(kMaxEditorHeight) + " Zeilen.");
+  ReadRequest request{options.pixelSize, options.face, options.codePage, false, nullptr};
+  if (!fromInput) {
+    request.readBeside = [&source](const std::string& file) { return ReadInputFile(source.parent_path() / file); };
   }
-  if (options.spacing) set.spacing = *options.spacing;
-  if (options.spaceWidth) set.spaceWidth = *options.spaceWidth;
-  const std::string written = WriteFont(*to, set, options, toOutput ? "Glyphra" : Family(target));
+  // Between two types that are not the kit's the font passes whole; --cp437
+  // asks for the kit's codes.
+  request.whole = !IsKitFormat(*from) && TakesWholeFonts(*to) && options.bdfEncoding == BdfEncoding::Unicode;
+  SourceFont font = ReadFont(*from, bytes, name, request);
+  font.codePage = options.codePage;
+  const std::string family = toOutput ? "Glyphra" : Family(target);
+  if (*to == Format::BmFont) {
+    // The descriptor and its page beside it: the page first, so that a
+    // descriptor never names a page that is not there.
+    if (toOutput) throw ConvertError("Eine BMFont-Schrift sind zwei Dateien; sie lässt sich nicht in die Standardausgabe schreiben.");
+    const BmFontFiles files = WriteBmFont(request.whole ? font : KitAsWhole(FitForKit(font, *to, options, name, notices), false), family);
+    WriteOutputFile(target.parent_path() / files.pageName, files.page);
+    WriteOutputFile(target, files.descriptor);
+    return notices;
+  }
+  std::string written;
+  if (request.whole) {
+    PrepareWhole(font, *to, options, name, notices);
+    written = WriteWhole(*to, font, options, family);
+  } else {
+    written = WriteFont(*to, FitForKit(font, *to, options, name, notices), options, family);
+  }
   if (toOutput) {
     WriteStandardOutput(options.gzipOutput ? Gzip(written) : written);
   } else {

@@ -12,7 +12,7 @@
 #include <set>
 
 #include "convert/bitmap_font.h"
-#include "convert/console_equivalents.h"
+#include "convert/code_page.h"
 #include "convert/sfnt_tables.h"
 #include "base/cp437.h"
 
@@ -27,9 +27,9 @@ struct FaceDeleter {
 };
 
 // Whether a code point can land on one of the kit's codes.
-bool HasKitCode(FT_ULong codePoint) {
-  return codePoint == 0 || (codePoint <= 0x10FFFF && (machine::UnicodeToCp437(char32_t(codePoint)) >= 0 ||
-                                                      CodeOfEquivalent(char32_t(codePoint)) >= 0));
+bool HasKitCode(FT_ULong codePoint, const CodePage& page) {
+  return codePoint == 0 || (codePoint <= 0x10FFFF && (page.CodeOf(char32_t(codePoint)) >= 0 ||
+                                                      page.CodeOfEquivalent(char32_t(codePoint)) >= 0));
 }
 
 // The X11 properties a PCF font carries, as text.
@@ -72,7 +72,8 @@ std::optional<std::string> SfntName(FT_Face face, FT_UShort id) {
 
 // Chooses the size: the outline's pixel size, or the bitmap strike (an
 // outline font the kit made is read at its native strike, the first).
-void ChooseSize(FT_Face face, std::optional<int> pixelSize, const std::string& name, bool kitMade) {
+// Chooses the size; true when it is a strike of bitmaps.
+bool ChooseSize(FT_Face face, std::optional<int> pixelSize, const std::string& name, bool kitMade) {
   if (FT_IS_SCALABLE(face) && (pixelSize || !kitMade || face->num_fixed_sizes < 1)) {
     if (!pixelSize) {
       throw ConvertError("Die Schrift " + name + " ist eine Umrissschrift; --size N sagt, wie viele Pixel hoch sie gezeichnet wird.");
@@ -80,10 +81,16 @@ void ChooseSize(FT_Face face, std::optional<int> pixelSize, const std::string& n
     if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(*pixelSize)) != 0) {
       throw ConvertError("Die Schrift " + name + " lässt sich nicht in " + std::to_string(*pixelSize) + " Pixeln zeichnen.");
     }
-    return;
+    return false;
   }
   if (face->num_fixed_sizes < 1) throw ConvertError("Die Schrift " + name + " hat weder Umrisse noch Bitmaps.");
   int strike = 0;
+  if (!pixelSize && face->num_fixed_sizes > 1 && !kitMade) {
+    std::string sizes;
+    for (int i = 0; i < face->num_fixed_sizes; ++i) sizes += (i ? ", " : "") + std::to_string(face->available_sizes[i].height);
+    throw ConvertError("Die Schrift " + name + " hat Bitmaps in mehreren Größen (" + sizes +
+                       " Pixel); --size N sagt, welche.");
+  }
   if (pixelSize) {
     std::string sizes;
     strike = -1;
@@ -98,6 +105,7 @@ void ChooseSize(FT_Face face, std::optional<int> pixelSize, const std::string& n
     }
   }
   if (FT_Select_Size(face, strike) != 0) throw ConvertError("FreeType wählt die Bitmaps der Schrift " + name + " nicht.");
+  return true;
 }
 
 PlacedGlyph Rendered(FT_GlyphSlot slot, FT_ULong code) {
@@ -123,6 +131,14 @@ PlacedGlyph Rendered(FT_GlyphSlot slot, FT_ULong code) {
 }  // namespace
 
 SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, std::optional<int> pixelSize) {
+  FreeTypeRequest request;
+  request.pixelSize = pixelSize;
+  request.onlyCodePage = &CodePage::Get(437);
+  return ReadFreeTypeFont(bytes, name, request);
+}
+
+SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, const FreeTypeRequest& request) {
+  const std::optional<int> pixelSize = request.pixelSize;
   FT_Library rawLibrary = nullptr;
   if (FT_Init_FreeType(&rawLibrary) != 0) throw ConvertError("FreeType lässt sich nicht starten.");
   std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library(rawLibrary);
@@ -130,10 +146,20 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
   if (FT_New_Memory_Face(rawLibrary, reinterpret_cast<const FT_Byte*>(bytes.data()), FT_Long(bytes.size()), 0, &rawFace) != 0) {
     throw ConvertError("Die Datei " + name + " ist keine Schrift, die FreeType lesen kann.");
   }
+  if (request.face > 0) {
+    const FT_Long faces = rawFace->num_faces;
+    FT_Done_Face(rawFace);
+    rawFace = nullptr;
+    if (request.face >= faces || FT_New_Memory_Face(rawLibrary, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                                    FT_Long(bytes.size()), request.face, &rawFace) != 0) {
+      throw ConvertError("Die Datei " + name + " hat " + std::to_string(faces) + (faces == 1 ? " Schrift" : " Schriften") +
+                         "; --face zählt sie von 0 an.");
+    }
+  }
   std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
   // The kit's header values, in a font the kit wrote.
   const std::optional<std::string> kitValues = SfntName(rawFace, sfnt::kKitValuesNameId);
-  ChooseSize(rawFace, pixelSize, name, kitValues.has_value());
+  const bool strike = ChooseSize(rawFace, pixelSize, name, kitValues.has_value());
 
   BitmapFont font;
   const char* registry = nullptr;
@@ -168,6 +194,7 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
         if (native || key == "SPACING") font.properties[key] = value;
       }
     }
+    font.boxesInCell = strike;  // a strike's boxes are its cells
   }
   const bool unicode = font.properties["CHARSET_REGISTRY"] == "ISO10646";
   const FT_Int32 load = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
@@ -178,7 +205,8 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
     // Of a large Unicode font only the characters of code page 437 are drawn.
     // An outline font's U+0000 is its empty .null or a box standing for NUL:
     // no glyph for code 0, which a DOS screen shows blank.
-    if ((unicode && !HasKitCode(code)) || (code == 0 && FT_IS_SCALABLE(rawFace) && !kitValues)) {
+    if ((unicode && request.onlyCodePage != nullptr && !HasKitCode(code, *request.onlyCodePage)) ||
+        (code == 0 && FT_IS_SCALABLE(rawFace) && !kitValues)) {
       skipped.insert(index);
       continue;
     }
@@ -189,19 +217,20 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
     }
     if (FT_Load_Glyph(rawFace, index, load) != 0) continue;
     PlacedGlyph glyph = Rendered(rawFace->glyph, code);
-    if (unicode && IsControlPicture(long(code), glyph.width)) {
+    if (unicode && request.onlyCodePage != nullptr && IsControlPicture(long(code), glyph.width)) {
       skipped.insert(index);
       continue;
     }
     drawn.emplace(index, font.glyphs.size());
     font.glyphs.push_back(std::move(glyph));
   }
-  if (unicode && font.glyphs.empty() && !skipped.empty()) {
-    throw ConvertError("Die Schrift " + name + " hat kein Zeichen der Codepage 437.");
+  if (unicode && request.onlyCodePage != nullptr && font.glyphs.empty() && !skipped.empty()) {
+    throw ConvertError("Die Schrift " + name + " hat kein Zeichen der " + request.onlyCodePage->Name() + ".");
   }
-  // FreeType keeps a PCF font's default character as glyph 0; drawn at code 0
-  // too, it is the default character there.
-  if (x11 && !font.properties.count("DEFAULT_CHAR") && !font.glyphs.empty() && font.glyphs[0].encoding == 0 &&
+  // FreeType keeps a PCF font's default character as glyph 0, and glyph 0 of
+  // an OpenType bitmap font is its .notdef box: drawn at code 0 too, it is
+  // the stand-in for missing characters there, no NUL of its own.
+  if (!FT_IS_SCALABLE(rawFace) && !font.properties.count("DEFAULT_CHAR") && !font.glyphs.empty() && font.glyphs[0].encoding == 0 &&
       FT_Load_Glyph(rawFace, 0, load) == 0) {
     const PlacedGlyph fallback = Rendered(rawFace->glyph, 0);
     const PlacedGlyph& nul = font.glyphs[0];
@@ -214,6 +243,33 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, s
   for (const auto& [glyph, place] : drawn) skipped.erase(glyph);  // a glyph also drawn for another character
   cells.unplacedGlyphs = skipped.size();
   return cells;
+}
+
+FreeTypeFacts DescribeFreeType(const std::string& bytes, const std::string& name, int faceIndex) {
+  FT_Library rawLibrary = nullptr;
+  if (FT_Init_FreeType(&rawLibrary) != 0) throw ConvertError("FreeType lässt sich nicht starten.");
+  std::unique_ptr<FT_LibraryRec_, LibraryDeleter> library(rawLibrary);
+  FreeTypeFacts facts;
+  for (FT_Long i = 0;; ++i) {
+    FT_Face rawFace = nullptr;
+    if (FT_New_Memory_Face(rawLibrary, reinterpret_cast<const FT_Byte*>(bytes.data()), FT_Long(bytes.size()), i, &rawFace) != 0) {
+      if (i == 0) throw ConvertError("Die Datei " + name + " ist keine Schrift, die FreeType lesen kann.");
+      break;
+    }
+    std::unique_ptr<FT_FaceRec_, FaceDeleter> face(rawFace);
+    facts.faces.push_back(std::string(rawFace->family_name != nullptr ? rawFace->family_name : "?") + " " +
+                          (rawFace->style_name != nullptr ? rawFace->style_name : ""));
+    if (i == faceIndex) {
+      for (int s = 0; s < rawFace->num_fixed_sizes; ++s) facts.strikes.push_back(rawFace->available_sizes[s].height);
+      facts.scalable = FT_IS_SCALABLE(rawFace);
+      facts.glyphs = rawFace->num_glyphs;
+    }
+    if (i + 1 >= rawFace->num_faces || i >= 255) break;
+  }
+  if (faceIndex >= long(facts.faces.size())) {
+    throw ConvertError("Die Datei " + name + " hat " + std::to_string(facts.faces.size()) + " Schriften; --face zählt sie von 0 an.");
+  }
+  return facts;
 }
 
 }  // namespace convert

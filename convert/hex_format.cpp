@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "convert/bitmap_font.h"
+#include "convert/charset.h"
+#include "convert/code_page.h"
 
 namespace convert {
 namespace {
@@ -23,9 +25,13 @@ int HexDigit(char c) {
 
 }  // namespace
 
-SourceFont ReadHex(const std::string& text, const std::string& name) {
+SourceFont ReadHex(const std::string& text, const std::string& name, bool whole) {
   BitmapFont font;
   font.properties = {{"CHARSET_REGISTRY", "ISO10646"}, {"CHARSET_ENCODING", "1"}, {"SPACING", "C"}, {"FONT_ASCENT", std::to_string(kHexRows - kHexDescent)}, {"FONT_DESCENT", std::to_string(kHexDescent)}};
+  // Every glyph's box is the cell, at least 8 columns wide, so a blank left
+  // column stays; the advance is the box, so no spacing is left over.
+  font.fontBox = BitmapFont::Box{8, kHexRows, 0, -kHexDescent};
+  font.boxesInCell = true;
   size_t at = 0;
   int lineNumber = 0;
   while (at < text.size()) {
@@ -69,32 +75,62 @@ SourceFont ReadHex(const std::string& text, const std::string& name) {
         glyph.pixels[size_t(y) * glyph.width + x] = (digit >> (3 - x % 4)) & 1;
       }
     }
-    if (IsControlPicture(codePoint, glyph.width)) continue;
+    if (!whole && IsControlPicture(codePoint, glyph.width)) continue;
     font.glyphs.push_back(std::move(glyph));
   }
   if (font.glyphs.empty()) throw ConvertError("Die Unifont-Datei " + name + " enthält keine Glyphe.");
   return CellFont(font, name);
 }
 
-std::string WriteHex(const GlyphSet& set) {
-  if (set.height != kHexRows) {
-    throw ConvertError("Unifont-Dateien haben Glyphen von 16 Zeilen; diese Schrift hat " + std::to_string(set.height) + ".");
+std::string WriteHex(const SourceFont& font, bool everyCodePoint) {
+  if (font.height != kHexRows) {
+    throw ConvertError("Unifont-Dateien haben Glyphen von 16 Zeilen; diese Schrift hat " + std::to_string(font.height) + ".");
   }
-  std::vector<std::pair<char32_t, int>> byCodePoint;
-  for (int code = 0; code < kGlyphs; ++code) byCodePoint.emplace_back(KitCodePoint(code), code);
+  // Each glyph 8 or 16 pixels wide (24, 32): its own advance where that is
+  // one of them and holds its ink, else the least that holds the ink.
+  std::vector<std::pair<char32_t, size_t>> byCodePoint;
+  std::vector<int> widths;
+  for (size_t g = 0; g < font.glyphs.size(); ++g) {
+    const SourceGlyph& glyph = font.glyphs[g];
+    const int ink = InkRight(font, glyph);
+    if (ink > 32) {
+      throw ConvertError("Unifont-Dateien haben Glyphen von höchstens 32 Pixeln Breite; eine Glyphe hier hat " +
+                         std::to_string(ink) + ".");
+    }
+    const int advance = glyph.advance.value_or(0);
+    widths.push_back(advance % 8 == 0 && advance >= std::max(8, ink) && advance <= 32 ? advance : std::max(8, (ink + 7) / 8 * 8));
+    if (!font.unicodeMapped) {
+      const CodePage& page = CodePage::Get(font.codePage);
+      if (glyph.code >= 0 && glyph.code < kGlyphs) byCodePoint.emplace_back(page.CodePoint(int(glyph.code)), g);
+      continue;
+    }
+    for (size_t i = 0; i < glyph.unicode.size() && (i == 0 || everyCodePoint); ++i) byCodePoint.emplace_back(glyph.unicode[i], g);
+  }
   std::sort(byCodePoint.begin(), byCodePoint.end());
   std::string out;
-  for (const auto& [codePoint, code] : byCodePoint) {
-    char line[8];
-    std::snprintf(line, sizeof line, "%04X:", unsigned(codePoint));
-    out += line;
+  char32_t last = kNoCodePoint;
+  for (const auto& [codePoint, g] : byCodePoint) {
+    if (codePoint == last || codePoint > 0x10FFFF) continue;  // one line a code point: the first glyph
+    last = codePoint;
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X:", unsigned(codePoint));
+    out += text;
+    const SourceGlyph& glyph = font.glyphs[g];
     for (int r = 0; r < kHexRows; ++r) {
-      std::snprintf(line, sizeof line, "%02X", set.Row(code, r));
-      out += line;
+      for (int x0 = 0; x0 < widths[g]; x0 += 4) {
+        int digit = 0;
+        for (int k = 0; k < 4; ++k) {
+          const int x = x0 + k;
+          if (x < font.width && glyph.pixels[size_t(r) * font.width + x]) digit |= 8 >> k;
+        }
+        out += "0123456789ABCDEF"[digit];
+      }
     }
     out += '\n';
   }
   return out;
 }
+
+std::string WriteHex(const GlyphSet& set) { return WriteHex(KitAsWhole(set, false), false); }
 
 }  // namespace convert

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/font_info.h"
 #include "convert/options.h"
 #include "base/files/atomic_write.h"
 #include "base/files/error_text.h"
@@ -46,9 +47,14 @@ int main(int argc, char** argv) {
       Say("Aufruf: glyphra-convert [OPTIONEN] QUELLE ZIEL (mehr mit --help)");
       return Printed(kUsage);
     case convert::CommandLine::Action::Convert:
+    case convert::CommandLine::Action::Info:
       break;
   }
   try {
+    if (line.action == convert::CommandLine::Action::Info) {
+      for (const std::string& fact : convert::DescribeFont(line.source, line.options)) std::printf("%s\n", fact.c_str());
+      return Printed(kSuccess);
+    }
     for (const std::string& notice : convert::ConvertFile(line.source, line.target, line.options)) Say(notice);
   } catch (const convert::ConvertError& error) {
     Say(error.what());

@@ -15,5 +15,7 @@ namespace convert {
 // `family` names the font in its name table; `scales` are the strikes (1
 // the native size, 2 every pixel as 2 x 2, ...).
 std::string WriteOtb(const GlyphSet& set, const std::string& family, const std::vector<int>& scales = {1});
+// A whole font: glyph 1 + g its glyph g, the character map its code points.
+std::string WriteOtb(const SourceFont& font, const std::string& family, const std::vector<int>& scales = {1});
 
 }  // namespace convert

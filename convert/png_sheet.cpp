@@ -210,21 +210,41 @@ bool Encode(const std::vector<png_bytep>& rows, int width, int height, const std
 
 }  // namespace
 
-std::string WritePngSheet(const GlyphSet& set) {
-  const Grid grid{set.width, set.height, 1, 1};
-  const int width = kGrid * set.width + kGrid + 1, height = kGrid * set.height + kGrid + 1;
+std::string WritePngSheet(const SourceFont& font) {
+  if (font.glyphs.size() > size_t(kGlyphs)) {
+    throw ConvertError("Ein PNG-Bild hält 256 Glyphen; die Schrift hat " + std::to_string(font.glyphs.size()) +
+                       " (mit --crop kommen die ersten 256 hinein).");
+  }
+  // A font by position keeps its codes' cells; one by code point its order.
+  std::vector<int> cellOf(font.glyphs.size());
+  std::vector<bool> taken(kGlyphs, false);
+  bool byCode = !font.unicodeMapped;
+  for (size_t g = 0; g < font.glyphs.size() && byCode; ++g) {
+    const long code = font.glyphs[g].code;
+    byCode = code >= 0 && code < kGlyphs && !taken[size_t(code)];
+    if (byCode) taken[size_t(code)] = true;
+  }
+  for (size_t g = 0; g < font.glyphs.size(); ++g) cellOf[g] = byCode ? int(font.glyphs[g].code) : int(g);
+  const Grid grid{font.width, font.height, 1, 1};
+  const int width = kGrid * font.width + kGrid + 1, height = kGrid * font.height + kGrid + 1;
   std::vector<png_byte> pixels(size_t(width) * height, kLine);
-  for (int code = 0; code < kGlyphs; ++code) {
-    for (int r = 0; r < set.height; ++r) {
-      for (int k = 0; k < set.width; ++k) {
-        const bool ink = set.Row(code, r) & (0x80 >> k);
-        pixels[size_t(grid.Y(code / kGrid, r)) * width + grid.X(code % kGrid, k)] = ink ? kInk : kPaper;
+  for (int cell = 0; cell < kGlyphs; ++cell) {
+    for (int r = 0; r < font.height; ++r) {
+      for (int k = 0; k < font.width; ++k) pixels[size_t(grid.Y(cell / kGrid, r)) * width + grid.X(cell % kGrid, k)] = kPaper;
+    }
+  }
+  for (size_t g = 0; g < font.glyphs.size(); ++g) {
+    const int cell = cellOf[g];
+    for (int r = 0; r < font.height; ++r) {
+      for (int k = 0; k < font.width; ++k) {
+        if (font.glyphs[g].pixels[size_t(r) * font.width + k]) pixels[size_t(grid.Y(cell / kGrid, r)) * width + grid.X(cell % kGrid, k)] = kInk;
       }
     }
   }
-  std::string text = "cell=" + std::to_string(set.width) + "x" + std::to_string(set.height) +
-                     (set.variable ? " kind=variable" : " kind=fixed") + " spacing=" + std::to_string(set.spacing);
-  if (set.variable) text += " space=" + std::to_string(set.spaceWidth);
+  const bool variable = font.hints.variable;
+  std::string text = "cell=" + std::to_string(font.width) + "x" + std::to_string(font.height) +
+                     (variable ? " kind=variable" : " kind=fixed") + " spacing=" + std::to_string(font.hints.spacing.value_or(1));
+  if (variable) text += " space=" + std::to_string(font.hints.spaceWidth.value_or(font.width));
 
   std::vector<png_bytep> rows(height);
   for (int y = 0; y < height; ++y) rows[y] = pixels.data() + size_t(y) * width;
@@ -232,6 +252,8 @@ std::string WritePngSheet(const GlyphSet& set) {
   if (!Encode(rows, width, height, text, &out)) throw ConvertError("Das PNG-Bild lässt sich nicht erzeugen.");
   return out;
 }
+
+std::string WritePngSheet(const GlyphSet& set) { return WritePngSheet(KitAsWhole(set, false)); }
 
 SourceFont ReadPngSheet(const std::string& bytes, const std::string& name) {
   if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {

@@ -11,6 +11,9 @@
 namespace convert {
 
 std::string WritePngSheet(const GlyphSet& set);
+// A whole font of at most 256 glyphs and cells of any size: a font by
+// position in its codes' cells, one by code point in its order.
+std::string WritePngSheet(const SourceFont& font);
 SourceFont ReadPngSheet(const std::string& bytes, const std::string& name);
 
 }  // namespace convert

@@ -2,7 +2,7 @@
 // leftmost), then the Unicode table.
 #include "convert/psf_format.h"
 
-#include "convert/console_equivalents.h"
+#include <algorithm>
 
 #include "base/cp437.h"
 
@@ -127,12 +127,16 @@ SourceFont ReadPsf2(const std::string& bytes, const std::string& name) {
   return font;
 }
 
-// A glyph's entry in a written table: its character, then those a console shows with it.
-std::vector<char32_t> CodePointsOf(int code) {
-  std::vector<char32_t> points = {KitCodePoint(code)};
-  const std::vector<char32_t>& more = ConsoleEquivalents(code);
-  points.insert(points.end(), more.begin(), more.end());
-  return points;
+// The rows of one glyph, padded to whole bytes, bit 7 the leftmost pixel.
+void AppendRows(std::string& out, const SourceFont& font, const SourceGlyph& glyph, int width) {
+  const int rowBytes = (width + 7) / 8;
+  for (int y = 0; y < font.height; ++y) {
+    std::string row(size_t(rowBytes), '\0');
+    for (int x = 0; x < std::min(width, font.width); ++x) {
+      if (glyph.pixels[size_t(y) * font.width + x]) row[size_t(x / 8)] = char(row[size_t(x / 8)] | (0x80 >> (x % 8)));
+    }
+    out += row;
+  }
 }
 
 }  // namespace
@@ -152,34 +156,52 @@ SourceFont ReadPsf(const std::string& bytes, const std::string& name) {
   throw ConvertError("Die Datei " + name + " ist keine PSF-Schrift (die Kennung 36 04 oder 72 b5 4a 86 fehlt).");
 }
 
-std::string WritePsf1(const GlyphSet& set) {
-  std::string out = {char(kPsf1Magic[0]), char(kPsf1Magic[1]), char(kPsf1ModeHasTable), char(set.height)};
-  out.append(set.rows.begin(), set.rows.end());
-  for (int code = 0; code < kGlyphs; ++code) {
-    for (char32_t cp : CodePointsOf(code)) {
-      out += char(cp & 0xff);
-      out += char((cp >> 8) & 0xff);
+std::string WritePsf1(const SourceFont& font) {
+  const size_t count = font.glyphs.size() <= 256 ? 256 : 512;
+  if (font.width > 8 || font.glyphs.size() > 512 || font.height > 255) {
+    throw ConvertError("PSF 1 hält 256 oder 512 Glyphen von 8 Pixeln Breite und bis 255 Zeilen; die Schrift hat " +
+                       std::to_string(font.glyphs.size()) + " Glyphen zu " + std::to_string(font.width) + " x " +
+                       std::to_string(font.height) + " Pixeln (PSF 2 hält sie: ohne --psf1).");
+  }
+  const int mode = (count == 512 ? kPsf1Mode512 : 0) | (font.unicodeMapped ? kPsf1ModeHasTable : 0);
+  std::string out = {char(kPsf1Magic[0]), char(kPsf1Magic[1]), char(mode), char(font.height)};
+  const SourceGlyph blank{std::vector<uint8_t>(size_t(font.width) * font.height, 0), {}, -1, {}, false};
+  for (size_t g = 0; g < count; ++g) AppendRows(out, font, g < font.glyphs.size() ? font.glyphs[g] : blank, 8);
+  if (!font.unicodeMapped) return out;
+  for (size_t g = 0; g < count; ++g) {
+    if (g < font.glyphs.size()) {
+      for (char32_t cp : font.glyphs[g].unicode) {
+        if (cp > 0xFFFD) continue;  // PSF 1 tables hold 16-bit code points
+        out += char(cp & 0xff);
+        out += char((cp >> 8) & 0xff);
+      }
     }
     out += "\xff\xff";
   }
   return out;
 }
 
-std::string WritePsf2(const GlyphSet& set) {
+std::string WritePsf2(const SourceFont& font) {
+  const uint32_t rowBytes = (uint32_t(font.width) + 7) / 8;
   std::string out(reinterpret_cast<const char*>(kPsf2Magic), 4);
   PutLe32(out, 0);   // version
   PutLe32(out, 32);  // header size
-  PutLe32(out, kPsf2HasTable);
-  PutLe32(out, kGlyphs);
-  PutLe32(out, uint32_t(set.height));  // one byte a row
-  PutLe32(out, uint32_t(set.height));
-  PutLe32(out, uint32_t(set.width));
-  out.append(set.rows.begin(), set.rows.end());
-  for (int code = 0; code < kGlyphs; ++code) {
-    for (char32_t cp : CodePointsOf(code)) machine::AppendUtf8(out, cp);
+  PutLe32(out, font.unicodeMapped ? kPsf2HasTable : 0);
+  PutLe32(out, uint32_t(font.glyphs.size()));
+  PutLe32(out, uint32_t(font.height) * rowBytes);
+  PutLe32(out, uint32_t(font.height));
+  PutLe32(out, uint32_t(font.width));
+  for (const SourceGlyph& glyph : font.glyphs) AppendRows(out, font, glyph, font.width);
+  if (!font.unicodeMapped) return out;
+  for (const SourceGlyph& glyph : font.glyphs) {
+    for (char32_t cp : glyph.unicode) machine::AppendUtf8(out, cp);
     out += '\xff';
   }
   return out;
 }
+
+std::string WritePsf1(const GlyphSet& set) { return WritePsf1(KitAsWhole(set, true)); }
+
+std::string WritePsf2(const GlyphSet& set) { return WritePsf2(KitAsWhole(set, true)); }
 
 }  // namespace convert

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "convert/code_page.h"
 #include "convert/console_equivalents.h"
 
 namespace convert::sfnt {
@@ -52,13 +53,12 @@ void LineMetrics(Bytes& out, const Metrics& metrics, int scale) {
 }
 
 // One glyph's rows, each pixel `scale` x `scale`, in whole bytes a row.
-void ScaledRows(Bytes& out, const GlyphSet& set, int glyph, int width, int scale) {
+void ScaledRows(Bytes& out, const Ink& ink, int glyph, int width, int height, int scale) {
   const int rowBytes = (width * scale + 7) / 8;
-  for (int r = 0; r < set.height; ++r) {
-    const uint8_t row = glyph == 0 ? 0 : set.Row(glyph - 1, r);
+  for (int r = 0; r < height; ++r) {
     std::vector<uint8_t> bytes(rowBytes, 0);
-    for (int k = 0; k < width && k < 8; ++k) {
-      if (!(row & (0x80 >> k))) continue;
+    for (int k = 0; k < width; ++k) {
+      if (!ink(glyph, k, r)) continue;
       for (int s = 0; s < scale; ++s) {
         const int x = k * scale + s;
         bytes[x / 8] |= uint8_t(0x80 >> (x % 8));
@@ -104,7 +104,7 @@ Metrics Measure(const GlyphSet& set) {
     const int ink = InkWidth(set, code);
     if (!set.variable) {
       metrics.widths.push_back(set.width);
-      metrics.advances.push_back(set.width);  // the cell, as in BDF: box characters join
+      metrics.advances.push_back(set.width + set.spacing);  // the kit's renderer moves on by width and spacing
     } else {
       metrics.widths.push_back(std::max(1, ink));
       metrics.advances.push_back(ink > 0 ? ink + set.spacing : std::max(0, set.spaceWidth - set.spacing));
@@ -113,16 +113,23 @@ Metrics Measure(const GlyphSet& set) {
   return metrics;
 }
 
-std::map<char32_t, int> CharacterMap() {
+std::map<char32_t, int> CharacterMap(int codePage) {
+  const CodePage& page = CodePage::Get(codePage);
   std::map<char32_t, int> glyphOf;
   for (int code = 0; code < kGlyphs; ++code) {
-    glyphOf.emplace(KitCodePoint(code), code + 1);
-    for (char32_t cp : ConsoleEquivalents(code)) glyphOf.emplace(cp, code + 1);
+    glyphOf.emplace(page.CodePoint(code), code + 1);
+    for (char32_t cp : page.Equivalents(code)) glyphOf.emplace(cp, code + 1);
   }
   return glyphOf;
 }
 
 std::pair<std::string, std::string> EmbeddedStrikes(const GlyphSet& set, const Metrics& metrics, const std::vector<int>& scales) {
+  const Ink ink = [&set](int glyph, int x, int y) { return glyph > 0 && x < 8 && ((set.Row(glyph - 1, y) >> (7 - x)) & 1) != 0; };
+  return EmbeddedStrikes(ink, metrics, scales);
+}
+
+std::pair<std::string, std::string> EmbeddedStrikes(const Ink& ink, const Metrics& metrics, const std::vector<int>& scales) {
+  const int glyphCount = int(metrics.widths.size());
   const int widest = *std::max_element(metrics.widths.begin(), metrics.widths.end());
   const int farthest = *std::max_element(metrics.advances.begin(), metrics.advances.end());
   for (int scale : scales) {
@@ -139,15 +146,15 @@ std::pair<std::string, std::string> EmbeddedStrikes(const GlyphSet& set, const M
   for (size_t s = 0; s < scales.size(); ++s) {
     const int scale = scales[s];
     starts.push_back(uint32_t(ebdt.Size()));
-    for (int g = 0; g < kGlyphCount; ++g) {
+    for (int g = 0; g < glyphCount; ++g) {
       offsets[s].push_back(uint32_t(ebdt.Size() - starts[s]));
       // Format 1: small metrics, then rows of whole bytes.
       ebdt.U8(metrics.height * scale);
       ebdt.U8(metrics.widths[g] * scale);
-      ebdt.U8(0);  // bearing x
+      ebdt.U8(metrics.bearing * scale);  // bearing x
       ebdt.U8(metrics.ascent * scale);
       ebdt.U8(metrics.advances[g] * scale);
-      ScaledRows(ebdt, set, g, metrics.widths[g], scale);
+      ScaledRows(ebdt, ink, g, metrics.widths[g], metrics.height, scale);
     }
     offsets[s].push_back(uint32_t(ebdt.Size() - starts[s]));
   }
@@ -167,7 +174,7 @@ std::pair<std::string, std::string> EmbeddedStrikes(const GlyphSet& set, const M
     LineMetrics(eblc, metrics, scale);
     LineMetrics(eblc, metrics, scale);
     eblc.U16(0);
-    eblc.U16(kGlyphCount - 1);
+    eblc.U16(glyphCount - 1);
     eblc.U8(metrics.height * scale);  // pixels per em
     eblc.U8(metrics.height * scale);
     eblc.U8(1);  // bit depth
@@ -177,7 +184,7 @@ std::pair<std::string, std::string> EmbeddedStrikes(const GlyphSet& set, const M
   for (size_t s = 0; s < scales.size(); ++s) {
     // The index subtable array: one range of all glyphs.
     eblc.U16(0);
-    eblc.U16(kGlyphCount - 1);
+    eblc.U16(glyphCount - 1);
     eblc.U32(8);
     // Index format 1 (four-byte offsets), image format 1, the data from the strike's start in EBDT.
     eblc.U16(1);
@@ -224,7 +231,7 @@ std::string Hhea(const Metrics& metrics, int minLeftBearing, int minRightBearing
   out.U16(0);
   out.Zeros(8);
   out.U16(0);
-  out.U16(kGlyphCount);
+  out.U16(int(metrics.advances.size()));  // one advance for each glyph
   return out.Data();
 }
 
@@ -238,23 +245,33 @@ std::string Hmtx(const Metrics& metrics, const std::vector<int>& leftBearings) {
 }
 
 std::string Cmap(const std::map<char32_t, int>& glyphOf) {
-  // Format 4: one segment a character.
-  std::vector<std::pair<int, int>> segments;  // code point, glyph
+  // Format 4: one segment a run of characters whose glyphs follow each other.
+  struct Segment {
+    int first, last, glyph;
+  };
+  std::vector<Segment> segments;
   for (const auto& [codePoint, glyph] : glyphOf) {
-    if (codePoint < 0xFFFF) segments.emplace_back(int(codePoint), glyph);
+    if (codePoint >= 0xFFFF) continue;
+    const int cp = int(codePoint);
+    if (!segments.empty() && segments.back().last + 1 == cp && segments.back().glyph + (cp - segments.back().first) == glyph) {
+      segments.back().last = cp;
+    } else {
+      segments.push_back({cp, cp, glyph});
+    }
   }
-  segments.emplace_back(0xFFFF, 0);
+  segments.push_back({0xFFFF, 0xFFFF, 0});
   const int count = int(segments.size());
+  if (16 + 8 * count > 0xFFFF) throw ConvertError("Die Schrift hat zu viele Zeichen für eine OpenType-Zeichentabelle.");
   Bytes sub;
   sub.U16(4);
   sub.U16(16 + 8 * count);
   sub.U16(0);
   sub.U16(2 * count);
   SearchFields(sub, count, 2);
-  for (const auto& segment : segments) sub.U16(segment.first);
+  for (const Segment& segment : segments) sub.U16(segment.last);
   sub.U16(0);
-  for (const auto& segment : segments) sub.U16(segment.first);
-  for (const auto& [codePoint, glyph] : segments) sub.U16(codePoint == 0xFFFF ? 1 : (glyph - codePoint) & 0xffff);
+  for (const Segment& segment : segments) sub.U16(segment.first);
+  for (const Segment& segment : segments) sub.U16(segment.first == 0xFFFF ? 1 : (segment.glyph - segment.first) & 0xffff);
   for (int i = 0; i < count; ++i) sub.U16(0);
 
   const bool beyondBmp = !glyphOf.empty() && std::prev(glyphOf.end())->first > 0xFFFF;

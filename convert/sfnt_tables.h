@@ -4,6 +4,7 @@
 // strikes (EBDT/EBLC), and the file around the tables. Glyph 0 is .notdef,
 // glyph 1 + code the kit's code. Big-endian, each table padded to four bytes.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -45,21 +46,27 @@ uint32_t Checksum(const std::string& table);
 // The pixel metrics of the native size: per glyph its box width and advance.
 struct Metrics {
   int height = 0, ascent = 0;
+  int bearing = 0;  // the boxes' left edge from the pen position, in pixels
   bool fixedPitch = true;
   std::vector<int> widths, advances;  // by glyph index
 };
 
-// Fixed-width fonts advance by the cell (box characters join, as in BDF);
-// GL2 fonts as the kit's renderer moves its pen.
+// Whether glyph `glyph` has ink at column x, row y of its box (y 0 the top).
+using Ink = std::function<bool(int glyph, int x, int y)>;
+
+// Fixed-width fonts advance by the cell and the spacing, GL2 fonts by the
+// ink and the spacing, as the kit's renderer moves its pen.
 Metrics Measure(const GlyphSet& set);
 
-// Code point -> glyph: each code's character of code page 437 and those a console shows with it.
-std::map<char32_t, int> CharacterMap();
+// Code point -> glyph: each code's character of the code page and those a console shows with it.
+std::map<char32_t, int> CharacterMap(int codePage);
 
 // EBDT and EBLC of one strike for each of `scales` (1: the native size, 2:
 // every pixel as 2 x 2, ...). Throws ConvertError when a strike is larger
 // than the tables can describe.
 std::pair<std::string, std::string> EmbeddedStrikes(const GlyphSet& set, const Metrics& metrics, const std::vector<int>& scales);
+// The same of any number of glyphs, one for each entry of the metrics.
+std::pair<std::string, std::string> EmbeddedStrikes(const Ink& ink, const Metrics& metrics, const std::vector<int>& scales);
 
 // The bounding box of glyphs in design units.
 struct Box {

@@ -141,7 +141,7 @@ std::string Gasp(int height) {
 
 std::string WriteTtf(const GlyphSet& set, const std::string& family, const std::vector<int>& scales) {
   const sfnt::Metrics metrics = sfnt::Measure(set);
-  const std::map<char32_t, int> glyphOf = sfnt::CharacterMap();
+  const std::map<char32_t, int> glyphOf = sfnt::CharacterMap(set.codePage);
   std::string glyf;
   sfnt::Bytes loca;
   std::vector<int> leftBearings;

@@ -1,6 +1,7 @@
 // A font file of arbitrary bytes through glyphra-convert's readers (FNT, GL1,
-// GL2, PSF 1 and 2, BDF, PNG sheets, Unifont hex, and FreeType's PCF and
-// OpenType, also as WOFF and WOFF2; PSF, BDF and PCF also gzip-compressed), then
+// GL2, PSF 1 and 2, BDF, PNG sheets, Unifont hex, BMFont, and FreeType's PCF
+// and OpenType, also as WOFF and WOFF2; PSF, BDF and PCF also gzip-compressed),
+// whole or not, then
 // fitted into the kit's glyph set and written in every type. A file it cannot
 // take must be refused with a ConvertError, never with anything else.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -18,17 +19,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using convert::Format;
   static const Format kFormats[] = {Format::Fnt, Format::Gl1, Format::Gl2, Format::Psf, Format::Bdf,
                                     Format::Png, Format::Hex, Format::Pcf, Format::Outline,
-                                    Format::Otb, Format::Woff, Format::Woff2};
+                                    Format::Otb, Format::Woff, Format::Woff2, Format::BmFont,
+                                    Format::CHeader, Format::Gfx};
   FuzzedDataProvider input(data, size);
   const Format format = kFormats[input.ConsumeIntegralInRange<size_t>(0, std::size(kFormats) - 1)];
   convert::FitRules rules;
   rules.cropInk = input.ConsumeBool();
   rules.ownPlacement = input.ConsumeBool();
+  convert::ReadRequest request;
+  request.pixelSize = 8;
+  request.whole = input.ConsumeBool();
   const std::string bytes = input.ConsumeRemainingBytesAsString();
+  request.readBeside = [&bytes](const std::string&) { return bytes; };  // a BMFont's page: the same bytes
 
   convert::GlyphSet set;
   try {
-    const convert::SourceFont font = convert::ReadFont(format, bytes, "F", 8);
+    const convert::SourceFont font = convert::ReadFont(format, bytes, "F", request);
     std::vector<std::string> notices;
     set = convert::FitToKit(font, rules, notices);
   } catch (const convert::ConvertError&) {

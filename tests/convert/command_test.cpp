@@ -69,6 +69,13 @@ TEST_F(CommandTest, UsageErrorsExitWith2) {
       {"--strikes=0 KRAX16.FNT b.ttf", 2, "braucht Vielfache wie 2,3 (1 bis 255), nicht »0«"},
       {"--strikes 2,,3 KRAX16.FNT b.ttf", 2, "nicht »2,,3«"},
       {"--strikes=16 KRAX16.FNT b.ttf", 1, "Eine Bitmap-Stufe von 16 x 16 Pixeln ist zu groß (höchstens 255 Pixel)."},
+      {"--codepage 1252 KRAX16.FNT b.psf", 2, "eine dieser Codepages: 437, 850, 852"},
+      {"--face 1 KRAX16.FNT b.psf", 2, "--face gilt nur für eine Sammlung"},
+      {"a.h b.fnt", 2, "Diesen Typ liest glyphra-convert nicht, es schreibt ihn nur: »a.h«."},
+      {"--info", 2, "Zu --info fehlt die Schrift."},
+      {"--info KRAX16.FNT b.psf", 2, "--info nimmt nur eine Schrift."},
+      {"--info --crop KRAX16.FNT", 2, "Zu --info passen nur"},
+      {"--to bmfont KRAX16.FNT -", 1, "zwei Dateien"},
   };
   for (const Case& c : cases) {
     const Result result = Convert(c.args);
@@ -78,6 +85,22 @@ TEST_F(CommandTest, UsageErrorsExitWith2) {
                                                                << result.output;
   }
   EXPECT_EQ(Names(), std::vector<std::string>{"KRAX16.FNT"});
+}
+
+// --info tells at a glance what a font holds.
+TEST_F(CommandTest, InfoDescribesAFont) {
+  const Result kit = Convert("--info KRAX16.FNT");
+  EXPECT_EQ(kit.exitCode, 0) << kit.output;
+  for (const char* line : {"Typ:        FNT (Schrift des Kits, ohne Kopf)\n", "Glyphen:    256\n", "Zelle:      8 x 16 Pixel, feste Breite\n",
+                           "Zeichen:    nach Position; 256 der 256 Zeichen der Codepage 437\n"}) {
+    EXPECT_NE(kit.output.find(line), std::string::npos) << kit.output;
+  }
+  ASSERT_EQ(Convert("KRAX16.FNT krax.bdf").exitCode, 0);
+  const Result bdf = Convert("--info --codepage 866 krax.bdf");
+  EXPECT_NE(bdf.output.find("Zeichen:    nach Unicode; "), std::string::npos) << bdf.output;
+  EXPECT_NE(bdf.output.find("Schrift:    krax Medium R\n"), std::string::npos) << bdf.output;
+  EXPECT_NE(bdf.output.find(" der 256 Zeichen der Codepage 866\n"), std::string::npos) << bdf.output;
+  EXPECT_EQ(bdf.output.find("256 der 256"), std::string::npos) << bdf.output;  // Cyrillic is not in 437
 }
 
 // "-" is standard input and output: the type of a signed file is found from

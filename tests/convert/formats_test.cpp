@@ -278,3 +278,84 @@ TEST(PngSheetTest, GridsWithoutTheTextChunkAreFoundBySize) {
 
 }  // namespace
 }  // namespace convert
+
+namespace convert {
+namespace {
+
+using namespace convert_test;
+
+const fs::path kInputs = fs::path(GLYPHRA_SOURCE_DIR) / "tests" / "convert" / "inputs";
+
+// Small fonts that show a fault each, into a kit font (through `via` when
+// given): refused with `refusal`, or with these rows (code, row, byte).
+TEST(FixtureFontsTest, ForeignFontsComeInAsTheyAre) {
+  struct Row {
+    int code, row;
+    uint8_t byte;
+  };
+  struct Case {
+    const char* file;
+    const char* via;  // an intermediate type, or "" straight into GL1
+    const char* refusal;
+    std::vector<Row> rows;
+    int width = 0, spacing = -1;  // the GL1 header, where checked
+    const char* to = "gl1";
+    ConvertOptions options = {};
+  };
+  ConvertOptions psf1;
+  psf1.psf1 = true;
+  const Case cases[] = {
+      {"no_code_page_character.bdf", "", "hat kein Zeichen der Codepage 437.", {}},
+      // ° and ± of the font's own codes, not the VT100 glyphs at 7 and 8.
+      {"line_drawing_duplicates.bdf", "", nullptr, {{0xF8, 0, 0x0F}, {0xF1, 1, 0x0F}, {'A', 1, 0x24}}},
+      // The blank column left of every glyph stays; the advance is the box.
+      {"blank_left_column.hex", "", nullptr, {{'A', 3, (0x41 * 5 + 9) & 0x3E}, {'C', 12, (0x43 * 5 + 36) & 0x3E}}, 8, 0},
+      {"blank_left_column.gl1", "otb", nullptr, {{'A', 2, (65 * 37 + 22) & 0x7C}}, 6, 2},
+      {"blank_left_column.gl1", "hex", nullptr, {{'A', 2, (65 * 37 + 22) & 0x7C}}, 8, 0},
+      // The .notdef box that stands at U+0000 too leaves code 0 blank.
+      {"notdef_box_at_nul.otb", "", nullptr, {{0, 0, 0x00}, {0, 4, 0x00}, {'A', 3, 0xF8}}},
+      // A whole font into a type that cannot hold it.
+      {"wide_16x20.psf", "", "PSF 1 hält 256 oder 512 Glyphen von 8 Pixeln Breite", {}, 0, -1, "psf", psf1},
+      {"wide_16x20.psf", "", "Unifont-Dateien haben Glyphen von 16 Zeilen; diese Schrift hat 20.", {}, 0, -1, "hex"},
+  };
+  const fs::path dir = TempDir("fixtures");
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.file) + " " + c.via;
+    fs::path source = kInputs / c.file;
+    const fs::path target = dir / (std::string("out.") + c.to);
+    try {
+      if (*c.via != '\0') {
+        const fs::path middle = dir / (std::string("middle.") + c.via);
+        ConvertFile(source, middle, {});
+        source = middle;
+      }
+      ConvertFile(source, target, c.options);
+      EXPECT_EQ(c.refusal, nullptr) << what << ": not refused";
+    } catch (const ConvertError& error) {
+      if (c.refusal == nullptr) {
+        ADD_FAILURE() << what << ": " << error.what();
+      } else {
+        EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos) << what << ": " << error.what();
+      }
+      continue;
+    }
+    const std::string gl1 = ReadFile(target);
+    const int height = static_cast<unsigned char>(gl1[0]);
+    for (const Row& row : c.rows) {
+      EXPECT_EQ(static_cast<unsigned char>(gl1[3 + size_t(row.code) * height + row.row]), row.byte)
+          << what << " code " << row.code << " row " << row.row;
+    }
+    if (c.width > 0) {
+      EXPECT_EQ(gl1[1], c.width) << what;
+    }
+    if (c.spacing >= 0) {
+      EXPECT_EQ(gl1[2], c.spacing) << what;
+    }
+    if (std::string(c.via) == "otb") {
+      EXPECT_EQ(gl1, ReadFile(kInputs / c.file)) << what << ": not byte for byte";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace convert

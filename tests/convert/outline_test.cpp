@@ -104,7 +104,7 @@ void ExpectKitPixels(FT_Face face, const GlyphSet& set, FT_Int32 flags, const st
     const FT_GlyphSlot slot = face->glyph;
     ASSERT_EQ(slot->bitmap.pixel_mode, FT_PIXEL_MODE_MONO) << what;
     const int ink = InkWidth(set, code);
-    const int advance = !set.variable ? set.width : ink > 0 ? ink + set.spacing
+    const int advance = !set.variable ? set.width + set.spacing : ink > 0 ? ink + set.spacing
                                                             : std::max(0, set.spaceWidth - set.spacing);
     EXPECT_EQ((slot->advance.x + 32) >> 6, advance * scale) << what << " code " << code;
     int drawnCount = 0, expectedCount = 0;

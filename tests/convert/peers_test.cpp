@@ -494,7 +494,7 @@ std::vector<std::string> PngInk(const fs::path& file) {
 
 // Pango, the text layout of GTK applications, draws text in our OpenType
 // bitmap fonts through fontconfig: the same pixels as the kit's glyphs side
-// by side at their advances (the dash and the quotes on their console equivalents).
+// by side at their advances, width and spacing (the dash and the quotes on their console equivalents).
 TEST(PeerToolsTest, PangoDrawsTextInOurOpenTypeBitmapFonts) {
   REQUIRE_TOOL("pango-view", "pango1.0-tools");
   const fs::path dir = TempDir("pango");
@@ -532,7 +532,7 @@ TEST(PeerToolsTest, PangoDrawsTextInOurOpenTypeBitmapFonts) {
         for (int k = 0; k < 8; ++k) expected[r] += (row >> (7 - k)) & 1 ? '1' : '0';
       }
       const int ink = all == 0 ? 0 : 8 - std::countr_zero(all);
-      const int advance = !variable ? width : ink > 0 ? ink + spacing
+      const int advance = !variable ? width + spacing : ink > 0 ? ink + spacing
                                                       : std::max(0, spaceWidth - spacing);
       for (std::string& row : expected) row.resize(row.size() - 8 + size_t(advance), '0');
     }
@@ -598,3 +598,183 @@ TEST(DebianFontsTest, ProportionalX11FontIntoGl2) {
   for (int r = 0; r < height; ++r) all |= uint8_t(gl2[3 + size_t('O') * height + r]);
   EXPECT_EQ(std::popcount(unsigned(all)), 8);
 }
+
+namespace {
+
+// Fonts of other types than the kit's pass whole: Terminus of 16 x 32 pixels
+// through BDF back to the same PSF (kbd reads the same table), every glyph
+// of Unifont into BDF, all 512 glyphs of a PSF 1 font into BDF and back.
+TEST(DebianFontsTest, WideAndLargeFontsPassWhole) {
+  REQUIRE_TOOL("psfgettable", "kbd");
+  const fs::path terminus = fs::path(kConsoleFonts) / "Uni2-Terminus32x16.psf.gz";
+  REQUIRE_FILE(terminus, "console-setup-linux");
+  const fs::path dir = TempDir("whole");
+  const fs::path psf = dir / "terminus.psf", bdf = dir / "terminus.bdf", back = dir / "back.psf";
+  ASSERT_EQ(RunCommand("gzip -dc " + Quote(terminus) + " > " + Quote(psf)).exitCode, 0);
+  ASSERT_EQ(Convert(Quote(psf) + " " + Quote(bdf)).exitCode, 0);
+  EXPECT_NE(ReadFile(bdf).find("FONTBOUNDINGBOX 16 32 "), std::string::npos);
+  if (HaveTool("bdftopcf")) {
+    const Result compiled = RunCommand("bdftopcf -o " + Quote(dir / "terminus.pcf") + " " + Quote(bdf));
+    EXPECT_EQ(compiled.exitCode, 0) << compiled.output;
+    EXPECT_TRUE(compiled.output.empty()) << compiled.output;
+  }
+  const Result again = Convert(Quote(bdf) + " " + Quote(back));
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_TRUE(again.output.empty()) << again.output;
+  EXPECT_EQ(KbdTable(back, dir), KbdTable(psf, dir));
+  EXPECT_TRUE(ReadFile(back) == ReadFile(psf)) << "not byte for byte";
+
+  // A PNG sheet holds 256 cells of 16 x 32: the first 256 glyphs with --crop.
+  const fs::path sheet = dir / "terminus.png", fromSheet = dir / "from-sheet.psf";
+  const Result refusedSheet = Convert(Quote(psf) + " " + Quote(sheet));
+  EXPECT_EQ(refusedSheet.exitCode, 1);
+  EXPECT_NE(refusedSheet.output.find("Ein PNG-Bild hält 256 Glyphen; die Schrift hat 512"), std::string::npos) << refusedSheet.output;
+  ASSERT_EQ(Convert("--crop " + Quote(psf) + " " + Quote(sheet)).exitCode, 0);
+  ASSERT_EQ(Convert(Quote(sheet) + " " + Quote(fromSheet)).exitCode, 0);
+  const std::vector<std::string> all = PsfGlyphs(ReadFile(psf)), first = PsfGlyphs(ReadFile(fromSheet));
+  ASSERT_EQ(first.size(), 256u);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), all.begin()));
+
+  const fs::path vga = fs::path(kConsoleFonts) / "Uni2-VGA16.psf.gz";  // PSF 1, 512 glyphs
+  const fs::path vgaPsf = dir / "vga.psf", vgaBdf = dir / "vga.bdf", vgaBack = dir / "vga-back.psf";
+  ASSERT_EQ(RunCommand("gzip -dc " + Quote(vga) + " > " + Quote(vgaPsf)).exitCode, 0);
+  ASSERT_EQ(Convert(Quote(vgaPsf) + " " + Quote(vgaBdf)).exitCode, 0);
+  ASSERT_EQ(Convert("--psf1 " + Quote(vgaBdf) + " " + Quote(vgaBack)).exitCode, 0);
+  EXPECT_EQ(PsfGlyphs(ReadFile(vgaBack)).size(), 512u);
+  EXPECT_EQ(KbdTable(vgaBack, dir), KbdTable(vgaPsf, dir));
+  // Into an OpenType bitmap font with all 512 glyphs, each character on its
+  // glyph's pixels: FreeType counts them, and the font read back as PSF
+  // shows every character as the original does.
+  const fs::path vgaOtb = dir / "vga.otb", fromOtb = dir / "from-otb.psf";
+  ASSERT_EQ(Convert(Quote(vgaPsf) + " " + Quote(vgaOtb)).exitCode, 0);
+  EXPECT_NE(Convert("--info " + Quote(vgaOtb)).output.find("Glyphen:    512\n"), std::string::npos);
+  ASSERT_EQ(Convert(Quote(vgaOtb) + " " + Quote(fromOtb)).exitCode, 0);
+  auto byCharacter = [&](const fs::path& file) {
+    std::map<char32_t, std::string> glyphOf;
+    const std::vector<std::string> glyphs = PsfGlyphs(ReadFile(file));
+    for (const auto& [glyph, points] : KbdTable(file, dir)) {
+      for (char32_t cp : points) glyphOf.emplace(cp, glyphs.at(size_t(glyph)));
+    }
+    return glyphOf;
+  };
+  EXPECT_EQ(byCharacter(fromOtb), byCharacter(vgaPsf));
+
+  const fs::path unifont = "/usr/share/unifont/unifont.hex";
+  REQUIRE_FILE(unifont, "unifont");
+  const fs::path unifontBdf = dir / "unifont.bdf";
+  ASSERT_EQ(Convert(Quote(unifont) + " " + Quote(unifontBdf)).exitCode, 0);
+  std::set<long> written;
+  std::istringstream lines(ReadFile(unifontBdf));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("ENCODING ", 0) == 0) written.insert(std::stol(line.substr(9)));
+  }
+  std::istringstream hex(ReadFile(unifont));
+  size_t glyphs = 0, found = 0;
+  for (std::string line; std::getline(hex, line); ++glyphs) found += written.count(std::stol(line.substr(0, line.find(':')), nullptr, 16));
+  EXPECT_GT(glyphs, 50000u);
+  EXPECT_EQ(found, glyphs);
+  EXPECT_EQ(written.size(), glyphs);
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kDejaVuMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+// Code page 850 between the kit and Unicode: ð of DejaVu Sans Mono lands on
+// 0xD0 (╨ in code page 437), and goes back out as U+00F0.
+TEST(DebianFontsTest, CodePage850PutsEthOnD0) {
+  REQUIRE_FILE(kDejaVuMono, "fonts-dejavu-core");
+  const fs::path dir = TempDir("cp850");
+  const fs::path cp850 = dir / "cp850.gl1", cp437 = dir / "cp437.gl1", bdf = dir / "cp850.bdf", back = dir / "back.gl1";
+  ASSERT_EQ(Convert("--crop --size 16 --codepage 850 " + Quote(kDejaVuMono) + " " + Quote(cp850)).exitCode, 0);
+  ASSERT_EQ(Convert("--crop --size 16 " + Quote(kDejaVuMono) + " " + Quote(cp437)).exitCode, 0);
+  const std::string font = ReadFile(cp850);
+  const int height = static_cast<unsigned char>(font[0]);
+  const std::string eth = font.substr(3 + 0xD0 * size_t(height), size_t(height));
+  EXPECT_NE(eth, std::string(size_t(height), '\0'));
+  EXPECT_NE(eth, ReadFile(cp437).substr(3 + 0xD0 * size_t(height), size_t(height)));  // ╨ there
+  EXPECT_EQ(font.substr(3 + 'A' * size_t(height), size_t(height)), ReadFile(cp437).substr(3 + 'A' * size_t(height), size_t(height)));
+  const Result written = Convert("--codepage 850 " + Quote(cp850) + " " + Quote(bdf));
+  ASSERT_EQ(written.exitCode, 0) << written.output;
+  const std::string text = ReadFile(bdf);
+  const size_t at = text.find("\nENCODING 240\n");
+  ASSERT_NE(at, std::string::npos);
+  const size_t bitmap = text.find("BITMAP\n", at) + 7;
+  std::string rows;
+  std::istringstream lines(text.substr(bitmap));
+  for (std::string line; int(rows.size()) < height && std::getline(lines, line);) rows += char(std::stoi(line, nullptr, 16));
+  EXPECT_EQ(rows, eth);
+  ASSERT_EQ(Convert("--codepage 850 " + Quote(bdf) + " " + Quote(back)).exitCode, 0);
+  EXPECT_TRUE(ReadFile(back) == font);
+  // Read in code page 437, ð has no code, and the messages say which code page.
+  const Result read437 = Convert(Quote(bdf) + " " + Quote(dir / "x.gl1"));
+  EXPECT_NE(read437.output.find("Codepage 437"), std::string::npos) << read437.output;
+}
+
+// A WOFF2 font and the second font of a collection (both made here with
+// fontTools) come in as their TrueType files do.
+TEST(DebianFontsTest, Woff2AndCollectionsReadLikeTheirFonts) {
+  REQUIRE_FILE(kDejaVuMono, "fonts-dejavu-core");
+  const std::string sans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (RunCommand("/usr/bin/python3 -c 'import fontTools, brotli'").exitCode != 0) {
+    GTEST_SKIP() << "fontTools or brotli is missing: install the Debian packages python3-fonttools python3-brotli";
+  }
+  const fs::path dir = TempDir("collections");
+  const fs::path woff2 = dir / "mono.woff2", ttc = dir / "two.ttc";
+  const Result made = RunCommand(
+      "/usr/bin/python3 -c \"import sys\nfrom fontTools.ttLib import TTFont\nfrom fontTools.ttLib.ttCollection import TTCollection\n"
+      "f = TTFont(sys.argv[1]); f.flavor = 'woff2'; f.save(sys.argv[3])\n"
+      "c = TTCollection(); c.fonts = [TTFont(sys.argv[2]), TTFont(sys.argv[1])]; c.save(sys.argv[4])\" " +
+      Quote(kDejaVuMono) + " " + Quote(sans) + " " + Quote(woff2) + " " + Quote(ttc));
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  auto kitFont = [&](const std::string& options, const fs::path& source) {
+    const fs::path target = dir / "font.gl2";
+    const Result result = Convert("--crop --size 12 " + options + " " + Quote(source) + " " + Quote(target));
+    EXPECT_EQ(result.exitCode, 0) << source << " " << options << ": " << result.output;
+    return ReadFile(target);
+  };
+  const std::string mono = kitFont("", kDejaVuMono);
+  EXPECT_TRUE(kitFont("", woff2) == mono);
+  EXPECT_TRUE(kitFont("--face=1", ttc) == mono);
+  EXPECT_TRUE(kitFont("--face=0", ttc) == kitFont("", sans));
+  EXPECT_FALSE(kitFont("", ttc) == mono);
+  const Result beyond = Convert("--size 12 --face=2 " + Quote(ttc) + " " + Quote(dir / "x.gl2"));
+  EXPECT_EQ(beyond.exitCode, 1);
+  EXPECT_NE(beyond.output.find("hat 2 Schriften"), std::string::npos) << beyond.output;
+  const Result info = Convert("--info " + Quote(ttc));
+  EXPECT_NE(info.output.find("1: DejaVu Sans Mono Book"), std::string::npos) << info.output;
+}
+
+}  // namespace
+
+namespace {
+
+// A bitmap font of two strikes from elsewhere (a kit-made one, its kit
+// values taken out with fontTools) is refused without --size, naming both
+// sizes, and read at the size --size names.
+TEST(DebianFontsTest, AFontOfSeveralStrikesWantsSize) {
+  if (RunCommand("/usr/bin/python3 -c 'import fontTools'").exitCode != 0) {
+    GTEST_SKIP() << "fontTools is missing: install the Debian package python3-fonttools";
+  }
+  const fs::path dir = TempDir("strikes");
+  const fs::path kit = dir / "kit.otb", foreign = dir / "foreign.otb", target = dir / "out.fnt";
+  ASSERT_EQ(Convert("--strikes 2 " + Quote(kKitFonts / "KRAX16.FNT") + " " + Quote(kit)).exitCode, 0);
+  const Result stripped = RunCommand(
+      "/usr/bin/python3 -c \"import sys\nfrom fontTools.ttLib import TTFont\nf = TTFont(sys.argv[1])\n"
+      "f['name'].names = [n for n in f['name'].names if n.nameID < 256]\nf.save(sys.argv[2])\" " +
+      Quote(kit) + " " + Quote(foreign));
+  ASSERT_EQ(stripped.exitCode, 0) << stripped.output;
+  const Result refused = Convert(Quote(foreign) + " " + Quote(target));
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.output.find("hat Bitmaps in mehreren Größen (16, 32 Pixel); --size N sagt, welche."), std::string::npos)
+      << refused.output;
+  EXPECT_FALSE(fs::exists(target));
+  ASSERT_EQ(Convert("--size 16 " + Quote(foreign) + " " + Quote(target)).exitCode, 0);
+  EXPECT_TRUE(ReadFile(target) == ReadFile(kKitFonts / "KRAX16.FNT"));
+  const Result info = Convert("--info " + Quote(foreign));
+  EXPECT_NE(info.output.find("Bitmaps:    16, 32 Pixel"), std::string::npos) << info.output;
+}
+
+}  // namespace

@@ -20,6 +20,8 @@ struct Intermediate {
   std::string extension;
   ConvertOptions options;
   bool keepsSpacing, keepsSpaceWidth;  // header values the type holds itself
+  int onlyHeight = 0;                  // a type of one height only (.hex: 16 rows)
+  std::optional<Format> named = {};    // a type chosen by name, not by its extension
 };
 
 std::vector<Intermediate> Intermediates() {
@@ -28,7 +30,7 @@ std::vector<Intermediate> Intermediates() {
   cp437.bdfEncoding = BdfEncoding::Cp437;
   strikes.strikes = {1, 2, 3};
   return {{"fnt", {}, false, false}, {"gl1", {}, true, false}, {"gl2", {}, true, true}, {"psf", {}, false, false}, {"psfu", psf1, false, false}, {"bdf", {}, true, true}, {"bdf", cp437, true, true}, {"png", {}, true, true}, {"psf.gz", {}, false, false}, {"bdf.gz", {}, true, true},
-          {"otb", {}, true, true}, {"otb", strikes, true, true}, {"ttf", {}, true, true}, {"ttf", strikes, true, true}, {"otf", {}, true, true}, {"woff", {}, true, true}, {"woff2", {}, true, true}};
+          {"otb", {}, true, true}, {"otb", strikes, true, true}, {"ttf", {}, true, true}, {"ttf", strikes, true, true}, {"otf", {}, true, true}, {"woff", {}, true, true}, {"woff2", {}, true, true}, {"hex", {}, false, false, 16}, {"fnt", {}, true, true, 0, Format::BmFont}};
 }
 
 std::vector<fs::path> KitFonts() {
@@ -59,17 +61,21 @@ TEST(KitRoundTripTest, EveryFontThroughEveryTypeAndBack) {
     const Format format = *FormatOf(font);
     const bool headered = format != Format::Fnt;
     const int width = format == Format::Gl1 ? static_cast<unsigned char>(original[1]) : 8;
+    const int height = format == Format::Fnt ? int(original.size() / kGlyphs) : static_cast<unsigned char>(original[0]);
     for (const Intermediate& via : Intermediates()) {
-      ConvertOptions back;  // what the intermediate type cannot hold comes back as options
+      if (via.onlyHeight != 0 && via.onlyHeight != height) continue;
+      ConvertOptions forth = via.options, back;  // what the intermediate type cannot hold comes back as options
+      forth.to = via.named;
+      back.from = via.named;
       if (headered && !via.keepsSpacing) back.spacing = static_cast<unsigned char>(original[2]);
       if (headered && !via.keepsSpaceWidth) back.spaceWidth = static_cast<unsigned char>(original[1]);
-      const std::string what = font.filename().string() + " via " + via.extension + (via.options.psf1 ? " (PSF 1)" : "") +
+      const std::string what = font.filename().string() + " via " + (via.named ? "bmfont" : via.extension) + (via.options.psf1 ? " (PSF 1)" : "") +
                                (via.options.bdfEncoding == BdfEncoding::Cp437 ? " (CP437)" : "") +
                                (via.options.strikes.size() > 1 ? " (strikes 1,2,3)" : "");
       const fs::path middle = dir / ("middle." + via.extension);
       const fs::path result = dir / ("result" + font.extension().string());
       try {
-        EXPECT_TRUE(ConvertFile(font, middle, via.options).empty()) << what;
+        EXPECT_TRUE(ConvertFile(font, middle, forth).empty()) << what;
         EXPECT_TRUE(ConvertFile(middle, result, back).empty()) << what;
       } catch (const ConvertError& error) {
         ADD_FAILURE() << what << ": " << error.what();
@@ -79,7 +85,7 @@ TEST(KitRoundTripTest, EveryFontThroughEveryTypeAndBack) {
       // Only the width of a narrow GL1 font is lost: 8-pixel types keep 8,
       // GL2 keeps the ink, so the font comes back as wide as its widest glyph.
       const bool widthLost = format == Format::Gl1 && width < 8 &&
-                             (via.extension == "fnt" || via.options.psf1 || via.extension == "gl2");
+                             ((via.extension == "fnt" && !via.named) || via.options.psf1 || via.extension == "gl2" || via.extension == "hex");
       if (!widthLost) {
         EXPECT_TRUE(bytes == original) << what << ": not byte for byte";
         continue;
@@ -129,7 +135,7 @@ TEST(KitRoundTripTest, OpenTypeBitmapFontsDrawTheSamePixelsThroughFreeType) {
       ASSERT_EQ(FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO), 0) << what << " code " << code;
       const FT_GlyphSlot slot = face->glyph;
       const int ink = InkWidth(set, code);
-      const int advance = !set.variable ? set.width : ink > 0 ? ink + set.spacing
+      const int advance = !set.variable ? set.width + set.spacing : ink > 0 ? ink + set.spacing
                                                               : std::max(0, set.spaceWidth - set.spacing);
       EXPECT_EQ(slot->advance.x >> 6, advance) << what << " code " << code;
       ASSERT_EQ(slot->bitmap.pixel_mode, FT_PIXEL_MODE_MONO) << what;

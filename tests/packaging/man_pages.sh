@@ -78,7 +78,7 @@ lacks "$work/convert.txt" "glyphra-convert(1)" $options $types
 # (then only the missing source fails, with 1).
 for type in $types; do
   "$convert" --from="${type#.}" "$work/none" "$work/out.fnt" 2>"$work/type.err" ||
-    [ $? -ne 2 ] || "$convert" --to="${type#.}" "$work/none" "$work/out" 2>>"$work/type.err" || [ $? -ne 2 ] ||
+    [ $? -ne 2 ] || "$convert" --to="${type#.}" "$work/none.fnt" "$work/out" 2>>"$work/type.err" || [ $? -ne 2 ] ||
     { cat "$work/type.err"; fail "the page names the type $type, which glyphra-convert does not take"; }
 done
 grep -qF -- "Exit-Status" "$work/help.txt" && ! grep -q "^EXIT-STATUS" "$work/convert.txt" &&
