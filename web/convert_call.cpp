@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "convert/convert.h"
+#include "convert/font_info.h"
 #include "convert/options.h"
 
 namespace {
@@ -34,9 +35,14 @@ int Convert(const std::vector<std::string>& args) {
       Say(line.error);
       return kUsage;
     case convert::CommandLine::Action::Convert:
+    case convert::CommandLine::Action::Info:
       break;
   }
   try {
+    if (line.action == convert::CommandLine::Action::Info) {
+      for (const std::string& fact : convert::DescribeFont(line.source, line.options)) Say(fact);
+      return kSuccess;
+    }
     for (const std::string& notice : convert::ConvertFile(line.source, line.target, line.options)) Say(notice);
   } catch (const convert::ConvertError& error) {
     Say(error.what());
@@ -76,7 +82,8 @@ EMSCRIPTEN_KEEPALIVE int glyphra_web_convert(const char* folder, int argc, const
   return result;
 }
 
-// The lines of the last glyphra_web_convert (for --help: its text).
+// The lines of the last glyphra_web_convert (for --help its text, for
+// --info what the font holds).
 EMSCRIPTEN_KEEPALIVE const char* glyphra_web_convert_messages() { return messages.c_str(); }
 
 // The type a file name tells: -1 none the converter reads, 0 a kit font, 1

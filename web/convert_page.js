@@ -63,6 +63,19 @@
     return {code, messages, bytes: result};
   }
 
+  // What glyphra-convert --info says of a font, when it has that option.
+  function describe(sourceName, bytes, options = []) {
+    if (!converterTakes('--info')) return [];
+    clearWork();
+    FS.writeFile(WORK + '/' + sourceName, bytes);
+    const args = ['--info', ...options, sourceName];
+    const code = withStrings([WORK, ...args], (pointers, argv) =>
+      Module._glyphra_web_convert(pointers[0], args.length, argv + 4));
+    const lines = UTF8ToString(Module._glyphra_web_convert_messages()).split('\n').filter(line => line);
+    clearWork();
+    return code === 0 ? lines : [];
+  }
+
   function fontType(name) {
     return withStrings([name], pointers => Module._glyphra_web_font_type(pointers[0]));
   }
@@ -149,6 +162,8 @@
     if (sized) box.append(' ', element('label', {}, ['Pixelgröße ', size]));
     if (converterTakes('--codepage')) box.append(' ', element('label', {}, ['Codepage ', codePage]));
     box.append(' ', element('label', {}, [crop, ' Abschneiden erlauben']), ' ', make, ' ', drop, messages);
+    const facts = describe(name, bytes);
+    if (facts.length) box.insertBefore(element('pre', {className: 'info', textContent: facts.join('\n')}), messages);
 
     make.addEventListener('click', function () {
       const target = (targetStem.value.trim() || dosStem(name)) + '.' + type.value;

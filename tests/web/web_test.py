@@ -475,16 +475,20 @@ class ConverterPageTest(unittest.TestCase):
         # are too wide at 16 pixels: the page shows the converter's refusal,
         # and with cropping allowed makes what the converter makes with
         # --crop. A kit-made WOFF2 comes back at its own size as it was.
-        cases = (("Lat15-Terminus16.psf.gz", "/usr/share/consolefonts/Lat15-Terminus16.psf.gz", "TERMINUS.FNT", None),
-                 ("6x13.bdf", "pcf2bdf", "6X13.GL2", None),
-                 ("DejaVuSansMono.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", "DEJAVU.GL1", 16),
-                 ("krax16.woff2", "KRAX16.FNT", "KRAXBACK.FNT", None))
+        # The last one goes into the kit's codes as code page 850 has them.
+        terminus = "/usr/share/consolefonts/Lat15-Terminus16.psf.gz"
+        cases = (("Lat15-Terminus16.psf.gz", terminus, "TERMINUS.FNT", None, None),
+                 ("6x13.bdf", "pcf2bdf", "6X13.GL2", None, None),
+                 ("DejaVuSansMono.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", "DEJAVU.GL1", 16, None),
+                 ("krax16.woff2", "KRAX16.FNT", "KRAXBACK.FNT", None, None),
+                 ("Lat15-Terminus16.psf.gz", terminus, "TERM850.GL1", None, 850))
         page = self.browser.new_page(*VIEWPORT)
         page.open(self.server.url)
-        for name, system_file, target, size in cases:
-            with self.subTest(source=name):
+        for name, system_file, target, size, code_page in cases:
+            with self.subTest(source=name, code_page=code_page):
                 path = self.source(name, system_file)
                 options = ["--size=%d" % size] if size else []
+                options += ["--codepage=%d" % code_page] if code_page else []
                 offer = '.offer[data-source="%s"]' % name
                 root = page.call("DOM.getDocument")["root"]["nodeId"]
                 node = page.call("DOM.querySelector", nodeId=root, selector="#upload")["nodeId"]
@@ -493,8 +497,9 @@ class ConverterPageTest(unittest.TestCase):
                 stem, kind = os.path.splitext(target)
                 page.eval("""(() => { const o = document.querySelector('%s');
                     o.querySelector('.target-name').value = '%s'; o.querySelector('.target-type').value = '%s';
-                    const size = o.querySelector('.pixel-size'); if (size) size.value = '%s'; })()"""
-                          % (offer, stem, kind[1:], size or ""))
+                    const size = o.querySelector('.pixel-size'); if (size) size.value = '%s';
+                    o.querySelector('.code-page').value = '%s'; })()"""
+                          % (offer, stem, kind[1:], size or "", code_page or ""))
                 # An upload is offered, not stored as it is.
                 self.assertNotIn(name, page.eval(LISTED))
                 self.assertEqual(page.eval("document.querySelector('%s .pixel-size') !== null" % offer),
@@ -528,7 +533,7 @@ class ConverterPageTest(unittest.TestCase):
         self.assertNotIn("BROKEN.FNT", page.eval(LISTED))
         # The new fonts are kept: a reload lists them.
         page.open(self.server.url)
-        for _, _, target, _ in cases:
+        for _, _, target, _, _ in cases:
             self.assertIn(target, page.eval(LISTED))
 
     def test_a_kit_font_downloads_in_each_type_as_the_native_converter_writes_it(self):
@@ -564,7 +569,8 @@ class ConverterPageTest(unittest.TestCase):
     def test_the_preview_draws_the_kit_s_pixels_and_follows_a_save(self):
         # KRAX16 in the browser from its WOFF2, against the kit's own picture
         # of each glyph (its PNG sheet: 16 x 16 cells of 8 x 16, a grid
-        # line between them), at the native size and twice it.
+        # line between them) laid out as the kit draws text, in cells of
+        # width 8 and spacing 1 (an FNT's), at the native size and twice it.
         self.native(os.path.join(ROOT, "FONTS", "KRAX16.FNT"), "krax16.png")
         _, sheet_width, sheet = png_gray(os.path.join(self.work, "krax16.png"))
         page = self.browser.new_page(*VIEWPORT)
@@ -579,12 +585,12 @@ class ConverterPageTest(unittest.TestCase):
             with self.subTest(scale=scale):
                 expected = []
                 for y in range(16 * scale):
-                    for x in range(8 * len(codes) * scale):
-                        code = codes[x // (8 * scale)]
-                        sx = 1 + (code % 16) * 9 + (x // scale) % 8
+                    for x in range(9 * len(codes) * scale):
+                        code, column = codes[x // (9 * scale)], (x // scale) % 9
+                        sx = 1 + (code % 16) * 9 + column
                         sy = 1 + (code // 16) * 17 + y // scale
-                        expected.append(sheet[sy * sheet_width + sx] < 128)
-                drawn = self.line_pixels(page, "%s .preview-%dx" % (row, scale), 8 * len(codes) * scale, 16 * scale)
+                        expected.append(column < 8 and sheet[sy * sheet_width + sx] < 128)
+                drawn = self.line_pixels(page, "%s .preview-%dx" % (row, scale), 9 * len(codes) * scale, 16 * scale)
                 wrong = sum(1 for a, b in zip(expected, drawn) if a != b)
                 self.assertEqual(wrong, 0, "%d of %d pixels differ at %dx" % (wrong, len(expected), scale))
                 self.assertGreater(sum(expected), 100)
@@ -595,9 +601,9 @@ class ConverterPageTest(unittest.TestCase):
             bytes.fill(0, 16 * 'G'.charCodeAt(0), 16 * 'G'.charCodeAt(0) + 16); FS.writeFile(path, bytes);
             Module.glyphraSyncFiles(); })()""")
         page.wait_for("!glyphra.syncing && !glyphra.syncPending && document.querySelector('%s.loaded') !== null" % row)
-        drawn = self.line_pixels(page, row + " .preview-1x", 16, 16)
-        self.assertFalse(any(drawn[y * 16 + x] for y in range(16) for x in range(8)))
-        self.assertTrue(any(drawn[y * 16 + x] for y in range(16) for x in range(8, 16)))
+        drawn = self.line_pixels(page, row + " .preview-1x", 18, 16)
+        self.assertFalse(any(drawn[y * 18 + x] for y in range(16) for x in range(9)))
+        self.assertTrue(any(drawn[y * 18 + x] for y in range(16) for x in range(9, 18)))
 
     def test_a_font_the_editor_saves_is_previewed_at_once(self):
         # A new GL2 font "demo", 8 rows high, whose A is one pixel top left,
