@@ -16,6 +16,9 @@
   // extension; those it does not write are left out when the module is there.
   const TARGET_CANDIDATES = ['FNT', 'GL1', 'GL2', 'psf', 'bdf', 'otb', 'png', 'hex', 'ttf', 'otf', 'woff',
                              'woff2', 'h'];
+  // Types without an extension of their own: --to names them (a BMFont's
+  // descriptor is a .fnt, as the kit's FNT; GFX is a C header).
+  const NAMED_TARGETS = {bmfont: 'fnt', gfx: 'h'};
   const SAMPLE = 'Grüße aus Glyphra: ÄÖÜ äöü ß 0123456789 ░▒▓█';
 
   const offers = document.getElementById('convert-offers');
@@ -59,8 +62,14 @@
     const messages = UTF8ToString(Module._glyphra_web_convert_messages()).split('\n').filter(line => line);
     const target = WORK + '/' + targetName;
     const result = code === 0 && FS.analyzePath(target).exists ? FS.readFile(target) : null;
+    // Every file the run wrote (a BMFont is a descriptor and its pages).
+    const files = {};
+    if (code === 0) {
+      for (const file of FS.readdir(WORK))
+        if (file !== '.' && file !== '..' && file !== sourceName) files[file] = FS.readFile(WORK + '/' + file);
+    }
     clearWork();
-    return {code, messages, bytes: result};
+    return {code, messages, bytes: result, files};
   }
 
   // What glyphra-convert --info says of a font, when it has that option.
@@ -97,7 +106,10 @@
 
   let targetTypes = null;
   function writtenTypes() {
-    if (targetTypes === null) targetTypes = TARGET_CANDIDATES.filter(writes);
+    if (targetTypes === null) {
+      targetTypes = TARGET_CANDIDATES.filter(writes);
+      for (const named in NAMED_TARGETS) if (converterTakes(named)) targetTypes.push(named);
+    }
     return targetTypes;
   }
 
@@ -221,13 +233,16 @@
                                       className: 'download-as'});
     button.dataset.file = name;
     button.addEventListener('click', function () {
-      const target = stem(name) + '.' + select.value;
-      const result = convert(name, FS.readFile(USER_FOLDER + '/' + name), target);
+      const named = NAMED_TARGETS[select.value];
+      let target = stem(name) + '.' + (named ?? select.value);
+      if (target === name) target = stem(name) + '-' + select.value + '.' + named;  // a BMFont of x.fnt
+      const result = convert(name, FS.readFile(USER_FOLDER + '/' + name), target,
+                             named ? ['--to', select.value] : []);
       if (!result.bytes) {
         alert(name + ': ' + result.messages.join('\n'));
         return;
       }
-      saveBytes(target, result.bytes);
+      for (const file of Object.keys(result.files).sort()) saveBytes(file, result.files[file]);
     });
     item.append(' ', select, button);
   };

@@ -470,6 +470,14 @@ class ConverterPageTest(unittest.TestCase):
         os.remove(path)
         return data
 
+    def wait_downloads(self, count):
+        """Until `count` downloads have completed."""
+        done = set()
+        while len(done) < count:
+            event = self.browser.wait_event("Browser.downloadProgress")["params"]
+            if event["state"] == "completed":
+                done.add(event["guid"])
+
     def test_an_uploaded_font_of_another_type_becomes_the_kit_font_the_native_converter_makes(self):
         # (source, where it comes from, target, pixel size); DejaVu's cells
         # are too wide at 16 pixels: the page shows the converter's refusal,
@@ -543,20 +551,31 @@ class ConverterPageTest(unittest.TestCase):
         page.wait_for("!glyphra.syncing && !glyphra.syncPending")
         offered = page.eval("[...document.querySelectorAll('select.download-type[data-file=\"KRAX16.FNT\"] option')]"
                             ".map(o => o.value)")
-        for kind in ("psf", "bdf", "otb", "png", "ttf", "woff2", "GL2"):
+        for kind in ("psf", "bdf", "otb", "png", "ttf", "woff2", "GL2", "gfx"):
             with self.subTest(type=kind):
                 self.assertIn(kind, offered)
                 page.eval("(s => { s.value = '%s'; s.dispatchEvent(new Event('change')); })"
                           "(document.querySelector('select.download-type[data-file=\"KRAX16.FNT\"]'))" % kind)
-                got = self.download(page, 'button.download-as[data-file="KRAX16.FNT"]', "KRAX16." + kind)
-                self.assertEqual(got, self.native("KRAX16.FNT", "KRAX16." + kind))
-        # The preview's button: the TTF and WOFF2, and CSS that uses them at the native size.
+                target = "KRAX16." + ("h" if kind == "gfx" else kind)
+                got = self.download(page, 'button.download-as[data-file="KRAX16.FNT"]', target)
+                self.assertEqual(got, self.native(*(["--to", kind] if kind == "gfx" else []), "KRAX16.FNT", target))
+        # A BMFont: its descriptor and its page.
+        page.eval("(s => { s.value = 'bmfont'; s.dispatchEvent(new Event('change')); })"
+                  "(document.querySelector('select.download-type[data-file=\"KRAX16.FNT\"]'))")
+        click(page, 'button.download-as[data-file="KRAX16.FNT"]')
+        self.wait_downloads(2)
+        self.native("--to", "bmfont", "KRAX16.FNT", "KRAX16.fnt")
+        for name in ("KRAX16.fnt", "KRAX16_0.png"):
+            with open(os.path.join(self.downloads, name), "rb") as f, open(os.path.join(self.work, name), "rb") as g:
+                self.assertEqual(f.read(), g.read(), name)
+        # The preview's button: the TTF and WOFF2, and CSS that uses them at
+        # the native size (in a tab of its own: a browser lets a tab download
+        # several files at once only the first time unless the person allows it).
+        page = self.browser.new_page(*VIEWPORT)
+        page.open(self.server.url)
+        page.wait_for("document.querySelector('.preview[data-file=\"KRAX16.FNT\"].loaded') !== null")
         click(page, '.preview[data-file="KRAX16.FNT"] .webfont-download')
-        got = {}
-        while len(got) < 3:
-            event = self.browser.wait_event("Browser.downloadProgress")["params"]
-            if event["state"] == "completed":
-                got[event["guid"]] = True
+        self.wait_downloads(3)
         for kind in ("ttf", "woff2"):
             with open(os.path.join(self.downloads, "KRAX16." + kind), "rb") as f:
                 self.assertEqual(f.read(), self.native("KRAX16.FNT", "KRAX16." + kind))
