@@ -188,7 +188,7 @@ run_web() {
   build_web
   local port=${GLYPHRA_WEB_PORT:-8022}
   say "the kit in your browser: http://127.0.0.1:$port/ (Ctrl+C ends the server)"
-  exec python3 -m http.server --bind 127.0.0.1 --directory "$web_build/web" "$port"
+  exec python3 "$root/web/serve.py" --bind 127.0.0.1 --port "$port" "$web_build/web"
 }
 
 # Where the build puts each program.

@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
 # Runs every benchmark of the kit and prints one table: each figure beside
-# its target, and for the drawing primitives beside the plain memory
-# operation that bounds it, measured in the same run.
+# its anchor, a program or operation sharing none of the kit's code that
+# does the same job (plain SDL, memset, fonttosfnt, ...), measured in the
+# same run, with the ratio and its target. bench/README.md says what each
+# row means.
 #
-#   bench/run_all.sh [BUILD_DIR] [--no-suite]
+#   bench/run_all.sh [BUILD_DIR] [--quick] [--no-suite]
 #
 # BUILD_DIR defaults to $GLYPHRA_BUILD or build/; a missing one is configured
 # as a Release build. The window host's figures need a display: without one
-# the script runs itself under Xvfb. --no-suite leaves out the timing of the
-# whole test suite (ctest -j2), the longest part. Figures are medians of
-# repeated runs; on a machine shared with other work they stay noisy.
+# the script runs itself under Xvfb. --quick measures every row once, with
+# short runs (three short turns for the noisy motion figures), and leaves out
+# the OpenGL comparison, the browser build (its rows come only from a
+# build-web/ already there) and the test suite's time: about a minute and a
+# half. --no-suite leaves out the suite's time alone. Figures
+# are min/median of repeated runs; on a machine shared with other work they
+# stay noisy, so the header says the machine's load.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=""
 suite=1
+quick=0
 for arg in "$@"; do
   case "$arg" in
     --no-suite) suite=0 ;;
-    -*) echo "usage: bench/run_all.sh [BUILD_DIR] [--no-suite]" >&2; exit 2 ;;
+    --quick) quick=1 suite=0 ;;
+    -*) echo "usage: bench/run_all.sh [BUILD_DIR] [--quick] [--no-suite]" >&2; exit 2 ;;
     *) build=$arg ;;
   esac
 done
@@ -30,7 +38,8 @@ say() { echo "run_all: $*" >&2; }
 
 if [ -z "${DISPLAY:-}" ]; then
   command -v xvfb-run >/dev/null || { say "no display and no xvfb-run"; exit 1; }
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" $([ "$suite" = 0 ] && echo --no-suite)
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$build" $([ "$suite" = 0 ] && echo --no-suite) \
+    $([ "$quick" = 1 ] && echo --quick)
 fi
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
@@ -44,7 +53,15 @@ nice cmake --build "$build" -j"$jobs" >"$build/run_all_build.log" 2>&1 ||
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 bin="$build/bench"
-reps=${GLYPHRA_BENCH_REPETITIONS:-9}
+started=$(date +%s)
+load_start=$(cut -d' ' -f1-3 /proc/loadavg)
+if [ "$quick" = 1 ]; then
+  reps=${GLYPHRA_BENCH_REPETITIONS:-3}
+  min_time=0.02
+else
+  reps=${GLYPHRA_BENCH_REPETITIONS:-9}
+  min_time=0.05
+fi
 
 # Google Benchmark programs: medians of repetitions, in random interleaving so
 # that a primitive and its limit share the machine's state.
@@ -57,42 +74,47 @@ gbench() {
   fi
   say "running $name"
   "${runner[@]}" "$program" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
-    --benchmark_report_aggregates_only=true --benchmark_out="$out/$name.json" --benchmark_out_format=json \
+    --benchmark_display_aggregates_only=true --benchmark_out="$out/$name.json" --benchmark_out_format=json \
     "$@" >/dev/null 2>"$out/$name.err" || say "$name failed: $(tail -1 "$out/$name.err")"
 }
 
 runner=()
-gbench primitives "$bin/primitives/primitives_bench" --benchmark_min_time=0.05
+gbench primitives "$bin/primitives/primitives_bench" --benchmark_min_time="$min_time"
 # The window host's presents and SDL's floor, by turns in rounds, each on
 # one processor: the machine's state drifts between runs (the floor alone
 # moved by a fifth from one run to the next), and a host figure and its
 # floor taken one after the other drift much less. The repetitions are
 # shared out among the rounds; the ratios are the medians of each round's.
-rounds=${GLYPHRA_BENCH_ROUNDS:-3}
+rounds=${GLYPHRA_BENCH_ROUNDS:-$([ "$quick" = 1 ] && echo 1 || echo 3)}
 round_reps=$(((reps + rounds - 1) / rounds))
 cpu=$(python3 -c 'import os; print(max(os.sched_getaffinity(0)))')
 command -v taskset >/dev/null && runner=(taskset -c "$cpu")
 for round in $(seq 1 "$rounds"); do
-  gbench "present_$round" "$bin/window_host/window_present_bench" --benchmark_repetitions="$round_reps"
-  gbench "floor_$round" "$bin/sdl_floor/sdl_present_floor" --benchmark_repetitions="$round_reps"
+  gbench "present_$round" "$bin/window_host/window_present_bench" --benchmark_repetitions="$round_reps" \
+    --benchmark_min_time="$min_time"
+  gbench "floor_$round" "$bin/sdl_floor/sdl_present_floor" --benchmark_repetitions="$round_reps" \
+    --benchmark_min_time="$min_time"
 done
 runner=()
 # The window host once more with SDL's OpenGL renderer, which it takes only
 # where there is a GPU, for comparison.
-SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1 \
+[ "$quick" = 1 ] || SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1 \
   gbench present_opengl "$bin/window_host/window_present_bench" --benchmark_filter=Present
-gbench programs "$bin/programs/programs_bench"
-gbench undo "$bin/undo_steps/undo_steps_bench" --benchmark_min_time=0.05
-gbench webfont "$bin/webfont_write/webfont_write_bench" --benchmark_min_time=0.2
+gbench programs "$bin/programs/programs_bench" --benchmark_min_time="$min_time"
+gbench undo "$bin/undo_steps/undo_steps_bench" --benchmark_min_time="$min_time"
+gbench webfont "$bin/webfont_write/webfont_write_bench" --benchmark_min_time="$([ "$quick" = 1 ] && echo 0.05 || echo 0.2)"
 
 if [ -x "$bin/window_host/window_idle_cpu" ]; then
   say "running window_idle_cpu (10 s)"
   "$bin/window_host/window_idle_cpu" >"$out/idle.txt" 2>&1 || say "window_idle_cpu failed"
 fi
 
+motion_seconds=$([ "$quick" = 1 ] && echo 3 || echo 10)
+motion_rounds=3
 if [ -x "$build/editor/editor" ]; then
-  say "running motion_cpu (2 x 10 s)"
-  "$root/bench/window_host/motion_cpu.sh" "$build" 10 >"$out/motion.txt" 2>&1 || say "motion_cpu failed"
+  say "running motion_cpu ($motion_rounds turns of 2 x $motion_seconds s on 2 screens)"
+  MOTION_ROUNDS=$motion_rounds "$root/bench/window_host/motion_cpu.sh" "$build" "$motion_seconds" \
+    >"$out/motion.txt" 2>&1 || say "motion_cpu failed"
 fi
 
 if [ -x "$bin/viewer_fade/viewer_fade" ]; then
@@ -106,22 +128,34 @@ if [ -x "$bin/memory/memory_per_byte" ]; then
     "$root/FONTS/NORM16.FNT" >"$out/memory.txt" 2>&1 || say "memory_per_byte failed"
 fi
 
+starts=$([ "$quick" = 1 ] && echo 7 || echo 21)
 if [ -x "$bin/startup/startup_time" ] && [ -x "$build/editor/editor" ]; then
   say "running startup_time"
-  "$bin/startup/startup_time" "$build/editor/editor" 21 >"$out/startup.txt" 2>&1 || say "startup_time failed"
-  # The floor: SDL alone opening the same window and presenting one picture.
-  [ -x "$bin/startup/sdl_first_frame" ] &&
-    { "$bin/startup/startup_time" "$bin/startup/sdl_first_frame" 21 >"$out/startup_floor.txt" 2>&1 ||
-        say "startup_time of the floor failed"; }
+  # The editor and the floor (plain SDL opening a window and presenting one
+  # picture) by turns, so that both meet the same load.
+  for _ in 1 2 3; do
+    "$bin/startup/startup_time" "$build/editor/editor" "$starts" >>"$out/startup.txt" 2>&1 ||
+      say "startup_time failed"
+    [ -x "$bin/startup/sdl_first_frame" ] &&
+      { "$bin/startup/startup_time" "$bin/startup/sdl_first_frame" "$starts" >>"$out/startup_floor.txt" 2>&1 ||
+          say "startup_time of the floor failed"; }
+    [ "$quick" = 1 ] && break
+  done
   # The same with SDL's OpenGL renderer.
-  SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1 \
-    "$bin/startup/startup_time" "$build/editor/editor" 21 >"$out/startup_opengl.txt" 2>&1 || true
+  [ "$quick" = 1 ] || SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1 \
+    "$bin/startup/startup_time" "$build/editor/editor" "$starts" >"$out/startup_opengl.txt" 2>&1 || true
+fi
+
+if [ -x "$build/convert/glyphra-convert" ] && [ -x "$bin/convert/run_measured" ]; then
+  say "running convert_peers"
+  python3 "$root/bench/convert/convert_peers.py" "$build/convert/glyphra-convert" "$bin/convert/run_measured" \
+    $([ "$quick" = 1 ] && echo --quick) >"$out/convert.txt" 2>&1 || say "convert_peers failed"
 fi
 
 # The browser build (./kit.sh web's build-web/) in headless Chromium: built
 # here when emscripten is installed, skipped otherwise.
 web_build=${GLYPHRA_WEB_BUILD:-$root/build-web}
-if command -v emcmake >/dev/null; then
+if [ "$quick" = 0 ] && command -v emcmake >/dev/null; then
   say "building the browser version in $web_build"
   (export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
    emcmake cmake -S "$root" -B "$web_build" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
@@ -130,7 +164,8 @@ if command -v emcmake >/dev/null; then
 fi
 if [ -f "$web_build/web/kit.wasm" ]; then
   say "running web_figures (headless Chromium)"
-  python3 "$root/bench/web/web_figures.py" "$web_build/web" "$out/web.json" >"$out/web.txt" 2>&1 ||
+  GLYPHRA_BENCH_QUICK=$quick python3 "$root/bench/web/web_figures.py" "$web_build/web" "$out/web.json" \
+    --native "$build" >"$out/web.txt" 2>&1 ||
     say "web_figures failed: $(tail -1 "$out/web.txt")"
 fi
 
@@ -155,12 +190,17 @@ fi
 
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
 renderer=$(sed -n 's/^SDL video driver .*, renderer //p' "$out/floor_1.err" 2>/dev/null | head -1)
+host_renderer=$(sed -n 's/^SDL video driver .*, renderer //p' "$out/present_1.err" 2>/dev/null | head -1)
+load_end=$(cut -d' ' -f1-3 /proc/loadavg)
+took=$(($(date +%s) - started))
 
-python3 - "$out" "$build" "${build_type:-?}" "${renderer:-?}" "$rounds" <<'PY'
+python3 - "$out" "$build" "${build_type:-?}" "${renderer:-?}" "$rounds" "${host_renderer:-?}" \
+  "$load_start" "$load_end" "$took" "$(nproc)" "$quick" <<'PY'
 import json, os, re, statistics, sys
 
 out, build, build_type, renderer = sys.argv[1:5]
 rounds = int(sys.argv[5])
+host_renderer, load_start, load_end, took, cores, quick = sys.argv[6:12]
 
 def medians(name):
     path = os.path.join(out, name + ".json")
@@ -168,15 +208,25 @@ def medians(name):
         return {}
     with open(path) as f:
         data = json.load(f)
-    result = {}
+    result, least = {}, {}
     for b in data.get("benchmarks", []):
-        if b.get("aggregate_name") == "median" and not b.get("error_occurred"):
+        if b.get("error_occurred"):
+            continue
+        if b.get("aggregate_name") == "median":
             result[b["run_name"]] = b
+        elif b.get("run_type") == "iteration":
+            least[b["run_name"]] = min(least.get(b["run_name"], b["real_time"]), b["real_time"])
+    for run, b in result.items():
+        b["least_time"] = least.get(run, b["real_time"])
+    # A single repetition gives no aggregates: the run itself.
+    for b in data.get("benchmarks", []):
+        if b.get("run_type") == "iteration" and b["run_name"] not in result and not b.get("error_occurred"):
+            result[b["run_name"]] = dict(b, least_time=b["real_time"])
     return result
 
-def us(b):
+def us(b, key="real_time"):
     scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b.get("time_unit", "ns")]
-    return b["real_time"] * scale
+    return b[key] * scale
 
 rows = []  # (section, figure, measured, limit, ratio, target, verdict)
 
@@ -214,17 +264,19 @@ for label, name, limit_name, target in primitives:
                  "< %.1f x" % target if target else "none set", verdict(ratio, target) if target else ""))
 
 # 2. Hosts.
-def round_times(name):
-    """Each benchmark's median real time in us, a list of them over the rounds."""
+def round_times(name, key="real_time"):
+    """Each benchmark's median (or least) real time in us, a list of them over the rounds."""
     times = {}
     for r in range(1, rounds + 1):
         for run_name, b in medians("%s_%d" % (name, r)).items():
-            times.setdefault(run_name, []).append(us(b))
+            times.setdefault(run_name, []).append(us(b, key))
     return times
 
 present_rounds, floor_rounds = round_times("present"), round_times("floor")
 present = {k: statistics.median(v) for k, v in present_rounds.items()}
 floor = {k: statistics.median(v) for k, v in floor_rounds.items()}
+present_least = {k: min(v) for k, v in round_times("present", "least_time").items()}
+floor_least = {k: min(v) for k, v in round_times("floor", "least_time").items()}
 opengl = {k: us(b) for k, b in medians("present_opengl").items()}
 
 def paired_ratio(name, floor_name):
@@ -232,26 +284,40 @@ def paired_ratio(name, floor_name):
     pairs = list(zip(present_rounds.get(name, []), floor_rounds.get(floor_name, [])))
     return statistics.median(p / f for p, f in pairs) if pairs else None
 
-# Each against SDL alone doing the same upload, (sharp) scaling and present.
+def min_med(least, median):
+    if median is None:
+        return "n/a"
+    return "%s / %s" % (fmt_us(least if least is not None else median), fmt_us(median))
+
+# Each against plain SDL stretching a texture of the picture's size into the
+# window (nearest, SDL's default) and presenting; its linear stretch beside.
 frames = [
-    ("present 13h (320x200) in 640x480", "BM_Present320x200/640/480", "Floor/frame/320/200/640/480"),
-    ("present 13h (320x200) in 960x720", "BM_Present320x200/960/720", "Floor/frame/320/200/960/720"),
-    ("present 13h (320x200) in 1280x960", "BM_Present320x200/1280/960", "Floor/frame/320/200/1280/960"),
-    ("present 12h (640x480) in 640x480", "BM_Present640x480/640/480", "Floor/frame/640/480/640/480"),
-    ("present 12h (640x480) in 960x720", "BM_Present640x480/960/720", "Floor/frame/640/480/960/720"),
-    ("present 12h (640x480) in 1280x960", "BM_Present640x480/1280/960", "Floor/frame/640/480/1280/960"),
-    ("present 03h (640x400) in 640x480", "BM_PresentText80x25/640/480", "Floor/frame/640/400/640/480"),
-    ("present 03h (640x400) in 1280x960", "BM_PresentText80x25/1280/960", "Floor/frame/640/400/1280/960"),
+    ("present 13h (320x200) in 640x480", "BM_Present320x200/640/480", "320/200/640/480", None),
+    ("present 13h (320x200) in 960x720", "BM_Present320x200/960/720", "320/200/960/720", None),
+    ("present 13h (320x200) in 1280x960 (default)", "BM_Present320x200/1280/960", "320/200/1280/960", 1.2),
+    ("present 12h (640x480) in 640x480", "BM_Present640x480/640/480", "640/480/640/480", None),
+    ("present 12h (640x480) in 960x720", "BM_Present640x480/960/720", "640/480/960/720", None),
+    ("present 12h (640x480) in 1280x960 (default)", "BM_Present640x480/1280/960", "640/480/1280/960", 1.2),
+    ("present 03h (640x400) in 640x480", "BM_PresentText80x25/640/480", "640/400/640/480", None),
+    ("present 03h (640x400) in 1280x960 (default)", "BM_PresentText80x25/1280/960", "640/400/1280/960", 1.2),
 ]
-for label, name, floor_name in frames:
+for label, name, sizes, target in frames:
+    floor_name = "Floor/frame/" + sizes
     b, f = present.get(name), floor.get(floor_name)
-    measured = fmt_us(b) if b else "n/a"
-    limit = "SDL alone %s" % fmt_us(f) if f else ""
+    measured = min_med(present_least.get(name), b)
+    limit = "plain SDL %s" % min_med(floor_least.get(floor_name), f) if f else ""
+    if floor.get("Floor/linear/" + sizes):
+        limit += "; its linear stretch %s" % fmt_us(floor["Floor/linear/" + sizes])
     if opengl.get(name):
         limit += "; OpenGL* %s" % fmt_us(opengl[name])
     ratio = paired_ratio(name, floor_name)
-    rows.append(("hosts (Xvfb)", label, measured, limit, "%.2f x" % ratio if ratio else "", "< 1.2 x",
-                 verdict(ratio, 1.2) if ratio else "not measured"))
+    rows.append(("hosts (Xvfb)", label, measured, limit, "%.2f x" % ratio if ratio else "",
+                 "< %.1f x" % target if target else "none set",
+                 (verdict(ratio, target) if ratio else "not measured") if target else ""))
+for label, name in [("one changed row of 13h in 1280x960", "BM_PresentOneRow320x200/1280/960"),
+                    ("one changed row of 12h in 1280x960", "BM_PresentOneRow640x480/1280/960")]:
+    rows.append(("hosts (Xvfb)", "present " + label, min_med(present_least.get(name), present.get(name)),
+                 "", "", "none set", ""))
 for label, name in [("empty window 640x480", "Floor/clear/640/480"), ("empty window 960x720", "Floor/clear/960/720")]:
     f = floor.get(name)
     rows.append(("hosts (Xvfb)", "SDL clear + present, " + label, fmt_us(f) if f else "n/a", "", "", "", ""))
@@ -286,31 +352,41 @@ for m in re.finditer(r"^(.*?)\s+([\d.]+) MB input: peak\s+([\d.]+) MiB .*?([\d.]
                  "%.2f bytes per input byte" % per_byte, "", "< 4 bytes per byte", verdict(per_byte, 4)))
 
 motion = open(os.path.join(out, "motion.txt")).read() if os.path.exists(os.path.join(out, "motion.txt")) else ""
-m = re.search(r"waiting: +([\d.]+) %", motion)
+anchor = re.search(r"SDL waiting on events, pointer moving: +([\d.]+) %", motion)
+m = re.search(r"editing screen, waiting: +([\d.]+) %", motion)
 rows.append(("hosts (Xvfb)", "idle CPU, editor's editing screen", "%s %% of a core" % m.group(1) if m else "n/a",
              "", "", "< 1 %", verdict(float(m.group(1)), 1.0) if m else "not measured"))
-m = re.search(r"pointer moving: +([\d.]+) % of one core \((\d+) motion", motion)
-rows.append(("hosts (Xvfb)", "CPU, pointer moving over it (xdotool)", "%s %% of a core" % m.group(1) if m else "n/a",
-             "%s motion events a second" % m.group(2) if m else "", "", "< 5 %",
-             verdict(float(m.group(1)), 5.0) if m else "not measured"))
+for label, key in [("CPU, pointer moving, editor's first screen", "first screen"),
+                   ("CPU, pointer moving, editor's editing screen", "editing screen")]:
+    m = re.search(key + r", pointer moving: +([\d.]+) % of one core \((\d+) motion.*?([\d.]+) x the anchor", motion)
+    ratio = float(m.group(3)) if m else None
+    rows.append(("hosts (Xvfb)", label, "%s %% of a core" % m.group(1) if m else "n/a",
+                 "plain SDL waiting on events %s %%; %s events/s" % (anchor.group(1) if anchor else "?",
+                                                                      m.group(2) if m else "?"),
+                 "%.2f x" % ratio if ratio else "", "< 1.5 x", verdict(ratio, 1.5) if ratio else "not measured"))
 
 def startup(file):
+    """Each turn's median, least and most in ms."""
     path = os.path.join(out, file)
     text = open(path).read() if os.path.exists(path) else ""
-    return re.search(r"median ([\d.]+) ms \(least ([\d.]+), most ([\d.]+)", text)
+    return [tuple(map(float, m)) for m in re.findall(r"median ([\d.]+) ms \(least ([\d.]+), most ([\d.]+)", text)]
 
 floor_start = startup("startup_floor.txt")
 for label, file in [("start to first frame, editor", "startup.txt"),
                     ("  same, SDL OpenGL renderer*", "startup_opengl.txt")]:
-    m = startup(file)
-    value = float(m.group(1)) if m else None
-    limit = "least %s, most %s ms" % (m.group(2), m.group(3)) if m else ""
-    ratio = ""
+    turns = startup(file)
+    if not turns:
+        rows.append(("hosts (Xvfb)", label, "n/a", "", "", "", "not measured"))
+        continue
+    median = statistics.median(t[0] for t in turns)
+    least = min(t[1] for t in turns)
+    limit, ratio, target, ok = "most %.1f ms" % max(t[2] for t in turns), "", "none set", ""
     if floor_start and file == "startup.txt":
-        limit += "; SDL alone %s ms" % floor_start.group(1)
-        ratio = "%.2f x" % (value / float(floor_start.group(1))) if m else ""
-    rows.append(("hosts (Xvfb)", label, "%.1f ms" % value if m else "n/a", limit, ratio, "< 50 ms",
-                 verdict(value, 50) if m else "not measured"))
+        limit = "plain SDL %.1f / %.1f ms" % (min(t[1] for t in floor_start),
+                                              statistics.median(t[0] for t in floor_start))
+        r = statistics.median(a[0] / b[0] for a, b in zip(turns, floor_start))
+        ratio, target, ok = "%.2f x" % r, "< 1.1 x", verdict(r, 1.1)
+    rows.append(("hosts (Xvfb)", label, "%.1f / %.1f ms" % (least, median), limit, ratio, target, ok))
 
 # The web host in headless Chromium (software compositing), beside the
 # window host's figures above: the same frames, the same idle wait.
@@ -344,6 +420,19 @@ rows.append(("hosts (headless Chromium)", "idle CPU of the tab, demo-shapes wait
              "%.2f %% of a core" % value if value is not None else "n/a",
              "window host %s %%" % window_idle.group(1) if window_idle else "", "", "< 1 %",
              verdict(value, 1.0) if value is not None else "not measured"))
+for label, mode, _, _ in web_frames:
+    ms, floor_ms = web.get("frame_ms_whole", {}).get(mode), web.get("canvas_ms", {}).get(mode)
+    if ms is None or not floor_ms:
+        continue
+    rows.append(("hosts (headless Chromium)", label.replace("present", "present of a whole new picture"),
+                 fmt_us(ms * 1000), "putImageData alone %s (into a shown canvas)" % fmt_us(floor_ms * 1000),
+                 "%.2f x" % (ms / floor_ms), "< 2 x", verdict(ms / floor_ms, 2.0)))
+for program, f in web.get("waiting_cpu", {}).items():
+    tab, window = f.get("tab"), f.get("window")
+    rows.append(("hosts (headless Chromium)", "CPU of the tab while %s waits for a key" % program,
+                 "%.2f %% of a core" % tab, "window host %.2f %%" % window if window else "",
+                 "%.2f x" % (tab / window) if window else "", "< 1.2 x",
+                 verdict(tab / window, 1.2) if window else "not measured"))
 for program in ("demo-shapes", "editor"):
     f = web.get("first_frame_" + program)
     rows.append(("hosts (headless Chromium)", "page to first frame, " + program,
@@ -370,6 +459,23 @@ for label, name in [("F5 copy, one glyph", "Copy"), ("F4 invert, all glyphs", "I
                  "%.2f x" % (r["real_time"] / b["real_time"]), "none set", ""))
 b = undo.get("UndoRedo")
 rows.append(("undo steps", "F6 then Shift+F6, all glyphs", fmt_us(us(b)) if b else "n/a", "", "", "none set", ""))
+
+# The converter beside the single-purpose peers (bench/convert/convert_peers.py).
+convert_text = open(os.path.join(out, "convert.txt")).read() if os.path.exists(os.path.join(out, "convert.txt")) else ""
+for line in convert_text.splitlines():
+    m = re.match(r"convert (.*?): ours ([\d.]+)/([\d.]+) s ([\d.]+) MiB; (\S+) ([\d.]+)/([\d.]+) s ([\d.]+) MiB; "
+                 r"ratio ([\d.]+) time, ([\d.]+) memory(.*)", line)
+    if not m:
+        if line.startswith("convert "):
+            label, _, why = line[len("convert "):].partition(": ")
+            rows.append(("converter", label, "n/a", why, "", "", "not measured"))
+        continue
+    label, ol, om, omem, peer, pl, pm, pmem, rt, rm, note = m.groups()
+    ms = lambda v: "%.1f ms" % (float(v) * 1000) if float(v) < 1 else "%.2f s" % float(v)
+    rows.append(("converter", label, "%s / %s, %s MiB" % (ms(ol), ms(om), omem),
+                 "%s %s / %s, %s MiB%s" % (peer, ms(pl), ms(pm), pmem, note),
+                 "%s x time, %s x memory" % (rt, rm), "<= 1 x both",
+                 "ok" if float(rt) <= 1.0 and float(rm) <= 1.0 else "MISSED"))
 
 # Writing KRAX16 as TrueType and WOFF2, beside FreeType reading that font and
 # Brotli alone packing it; the sizes in bytes.
@@ -407,7 +513,10 @@ headers = ("figure", "measured (median)", "limit / reference (same run)", "ratio
 widths = [max(len(str(r[i + 1])) for r in rows + [("",) + headers]) for i in range(len(headers))]
 line = "  ".join("-" * w for w in widths)
 print()
-print("Glyphra benchmarks: %s build %s, SDL renderer %s" % (build_type, build, renderer))
+print("Glyphra benchmarks%s: %s build %s; window host draws with %s, plain SDL with renderer %s"
+      % (" (--quick)" if quick == "1" else "", build_type, build, host_renderer, renderer))
+print("load average %s at the start, %s at the end, %s cores; took %s s" % (load_start, load_end, cores, took))
+print("figures min / median of the runs; ratios the median of each round's, each against its anchor in the same run")
 section = None
 for r in rows:
     if r[0] != section:

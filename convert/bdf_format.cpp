@@ -1,5 +1,7 @@
 // BDF: read line by line into glyphs placed in one common cell; written with
 // one glyph per code, each as wide as its cell (fixed) or its ink (variable).
+// The reader splits lines into views of the text and reads numbers with
+// from_chars: a font of 60000 glyphs has half a million lines.
 #include "convert/bdf_format.h"
 
 #include "convert/bitmap_font.h"
@@ -11,60 +13,69 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 namespace convert {
 namespace {
 
 constexpr size_t kMaxBdfGlyphs = 65536;
 
+using Words = std::vector<std::string_view>;
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
 class Lines {
  public:
   Lines(const std::string& text, const std::string& name) : text_(text), name_(name) {}
 
-  // The next line split into words; false at the end of the text.
-  bool Next(std::vector<std::string>& words) {
+  // The next line that has words, split into them; false at the end of the text.
+  bool Next(Words& words) {
     while (at_ < text_.size()) {
       size_t end = text_.find('\n', at_);
-      if (end == std::string::npos) end = text_.size();
+      if (end == std::string_view::npos) end = text_.size();
       line_ = text_.substr(at_, end - at_);
       at_ = end + 1;
       ++number_;
-      if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+      if (!line_.empty() && line_.back() == '\r') line_.remove_suffix(1);
       words.clear();
-      std::istringstream split(line_);
-      for (std::string word; split >> word;) words.push_back(word);
+      for (size_t i = 0; i < line_.size();) {
+        while (i < line_.size() && IsSpace(line_[i])) ++i;
+        const size_t start = i;
+        while (i < line_.size() && !IsSpace(line_[i])) ++i;
+        if (i > start) words.push_back(line_.substr(start, i - start));
+      }
       if (!words.empty()) return true;
     }
     return false;
   }
-  const std::string& Line() const { return line_; }
+  std::string_view Line() const { return line_; }
 
   [[noreturn]] void Fail(const std::string& what) const {
     throw ConvertError("Die BDF-Datei " + name_ + " ist in Zeile " + std::to_string(number_) + " beschädigt: " + what + ".");
   }
 
-  long Number(const std::vector<std::string>& words, size_t index) const {
-    if (index >= words.size()) Fail(words[0] + " braucht mehr Zahlen");
+  long Number(const Words& words, size_t index) const {
+    if (index >= words.size()) Fail(std::string(words[0]) + " braucht mehr Zahlen");
     long value = 0;
-    const std::string& word = words[index];
+    const std::string_view word = words[index];
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc() || end != word.data() + word.size() || value < INT_MIN / 4 || value > INT_MAX / 4) {
-      Fail("»" + word + "« ist keine Zahl");
+      Fail("»" + std::string(word) + "« ist keine Zahl");
     }
     return value;
   }
 
  private:
-  const std::string& text_;
+  std::string_view text_;
   const std::string& name_;
-  std::string line_;
+  std::string_view line_;
   size_t at_ = 0;
   int number_ = 0;
 };
 
 // A property value: the words after the name, a string without its quotes.
-std::string PropertyValue(const std::string& line, size_t nameLength) {
-  std::string value = line.substr(std::min(line.size(), nameLength));
+std::string PropertyValue(std::string_view line, size_t nameLength) {
+  std::string value(line.substr(std::min(line.size(), nameLength)));
   value.erase(0, value.find_first_not_of(" \t"));
   value.erase(value.find_last_not_of(" \t") + 1);
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
@@ -78,18 +89,26 @@ std::string PropertyValue(const std::string& line, size_t nameLength) {
   return value;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// The value of each hexadecimal digit, -1 for every other character.
+struct HexDigits {
+  int8_t value[256];
+  constexpr HexDigits() : value() {
+    for (int c = 0; c < 256; ++c) {
+      value[c] = c >= '0' && c <= '9'   ? int8_t(c - '0')
+                 : c >= 'a' && c <= 'f' ? int8_t(c - 'a' + 10)
+                 : c >= 'A' && c <= 'F' ? int8_t(c - 'A' + 10)
+                                        : int8_t(-1);
+    }
+  }
+};
+constexpr HexDigits kHexDigits;
 
-void ReadChar(Lines& lines, PlacedGlyph& glyph) {
-  std::vector<std::string> words;
+int HexDigit(char c) { return kHexDigits.value[static_cast<unsigned char>(c)]; }
+
+void ReadChar(Lines& lines, PlacedGlyph& glyph, Words& words) {
   bool hasBox = false, hasBitmap = false;
   while (lines.Next(words)) {
-    const std::string& key = words[0];
+    const std::string_view key = words[0];
     if (key == "ENCODING") {
       glyph.encoding = lines.Number(words, 1);
     } else if (key == "DWIDTH") {
@@ -101,7 +120,8 @@ void ReadChar(Lines& lines, PlacedGlyph& glyph) {
       glyph.xOffset = int(lines.Number(words, 3));
       glyph.yOffset = int(lines.Number(words, 4));
       if (glyph.width < 0 || glyph.height < 0 || glyph.width > kMaxBitmapSide || glyph.height > kMaxBitmapSide) {
-        lines.Fail("die Glyphe ist " + words[1] + " x " + words[2] + " Pixel groß (erlaubt: bis 256)");
+        lines.Fail("die Glyphe ist " + std::string(words[1]) + " x " + std::string(words[2]) +
+                   " Pixel groß (erlaubt: bis 256)");
       }
       hasBox = true;
     } else if (key == "BITMAP") {
@@ -111,13 +131,17 @@ void ReadChar(Lines& lines, PlacedGlyph& glyph) {
       const size_t digits = (size_t(glyph.width) + 7) / 8 * 2;
       for (int y = 0; y < glyph.height; ++y) {
         if (!lines.Next(words) || words[0] == "ENDCHAR") lines.Fail("der Glyphe fehlen Zeilen");
-        const std::string& row = words[0];
-        if (row.size() < digits) lines.Fail("die Zeile »" + row + "« ist zu kurz für " + std::to_string(glyph.width) + " Pixel");
-        for (char c : row) {
-          if (HexDigit(c) < 0) lines.Fail("»" + row + "« ist keine Hexadezimalzahl");
+        const std::string_view row = words[0];
+        if (row.size() < digits) {
+          lines.Fail("die Zeile »" + std::string(row) + "« ist zu kurz für " + std::to_string(glyph.width) + " Pixel");
         }
-        for (int x = 0; x < glyph.width; ++x) {
-          glyph.pixels[size_t(y) * glyph.width + x] = (HexDigit(row[x / 4]) >> (3 - x % 4)) & 1;
+        for (char c : row) {
+          if (HexDigit(c) < 0) lines.Fail("»" + std::string(row) + "« ist keine Hexadezimalzahl");
+        }
+        uint8_t* pixel = glyph.pixels.data() + size_t(y) * glyph.width;
+        for (int x = 0; x < glyph.width; x += 4) {
+          const int nibble = HexDigit(row[size_t(x) / 4]);
+          for (int bit = 0; bit < 4 && x + bit < glyph.width; ++bit) pixel[x + bit] = (nibble >> (3 - bit)) & 1;
         }
       }
     } else if (key == "ENDCHAR") {
@@ -142,7 +166,7 @@ std::string Hex(uint8_t byte) {
 
 SourceFont ReadBdf(const std::string& text, const std::string& name) {
   Lines lines(text, name);
-  std::vector<std::string> words;
+  Words words;
   if (!lines.Next(words) || words[0] != "STARTFONT") {
     throw ConvertError("Die Datei " + name + " ist keine BDF-Schrift (sie beginnt nicht mit STARTFONT).");
   }
@@ -150,7 +174,7 @@ SourceFont ReadBdf(const std::string& text, const std::string& name) {
   bool ended = false;
   std::string lastName;
   while (!ended && lines.Next(words)) {
-    const std::string& key = words[0];
+    const std::string_view key = words[0];
     if (key == "FONTBOUNDINGBOX") {
       BitmapFont::Box box;
       box.width = int(lines.Number(words, 1));
@@ -158,18 +182,22 @@ SourceFont ReadBdf(const std::string& text, const std::string& name) {
       box.xOffset = int(lines.Number(words, 3));
       box.yOffset = int(lines.Number(words, 4));
       if (box.width < 0 || box.height < 0 || box.width > kMaxBitmapSide || box.height > kMaxBitmapSide) {
-        lines.Fail("die Zellen sind " + words[1] + " x " + words[2] + " Pixel groß (erlaubt: bis 256)");
+        lines.Fail("die Zellen sind " + std::string(words[1]) + " x " + std::string(words[2]) +
+                   " Pixel groß (erlaubt: bis 256)");
       }
       font.fontBox = box;
     } else if (key == "STARTPROPERTIES") {
       while (lines.Next(words) && words[0] != "ENDPROPERTIES") {
-        font.properties[words[0]] = PropertyValue(lines.Line(), lines.Line().find(words[0]) + words[0].size());
+        font.properties[std::string(words[0])] =
+            PropertyValue(lines.Line(), size_t(words[0].data() - lines.Line().data()) + words[0].size());
       }
+    } else if (key == "CHARS") {
+      font.glyphs.reserve(size_t(std::clamp(lines.Number(words, 1), 0L, long(kMaxBdfGlyphs))));
     } else if (key == "STARTCHAR") {
       if (font.glyphs.size() >= kMaxBdfGlyphs) lines.Fail("mehr als 65536 Glyphen");
-      const std::string glyphName = words.size() > 1 ? words[1] : "";
+      const std::string glyphName = words.size() > 1 ? std::string(words[1]) : "";
       font.glyphs.emplace_back();
-      ReadChar(lines, font.glyphs.back());
+      ReadChar(lines, font.glyphs.back(), words);
       // One glyph of several characters is written once for each under one
       // name: the same name and the same glyph again is another character of it.
       if (font.glyphs.size() >= 2 && !glyphName.empty() && glyphName == lastName && SameGlyph(font.glyphs.end()[-2], font.glyphs.back())) {

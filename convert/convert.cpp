@@ -175,10 +175,14 @@ SourceFont ReadFont(Format format, const std::string& bytes, const std::string& 
     case Format::Gl2:
       return ReadGl2(bytes, name);
     case Format::Psf:
-      // Console fonts are often packed without saying so in the name.
-      return ReadPsf(IsGzipData(bytes) ? Gunzip(bytes, name) : bytes, name);
+      // Console and X11 fonts are often packed without saying so in the
+      // name. (Unpacked apart, so that a font that is not packed is read
+      // without a copy.)
+      if (IsGzipData(bytes)) return ReadPsf(Gunzip(bytes, name), name);
+      return ReadPsf(bytes, name);
     case Format::Bdf:
-      return ReadBdf(IsGzipData(bytes) ? Gunzip(bytes, name) : bytes, name);
+      if (IsGzipData(bytes)) return ReadBdf(Gunzip(bytes, name), name);
+      return ReadBdf(bytes, name);
     case Format::Png:
       return ReadPngSheet(bytes, name);
     case Format::Pcf:
@@ -186,10 +190,12 @@ SourceFont ReadFont(Format format, const std::string& bytes, const std::string& 
     case Format::Outline:
     case Format::Woff:
     case Format::Woff2:  // FreeType unwraps web fonts itself
-    case Format::OtherOutline:
-      return ReadFreeTypeFont(IsGzipData(bytes) ? Gunzip(bytes, name) : bytes, name,
-                              FreeTypeRequest{request.pixelSize, request.face,
-                                              request.whole ? nullptr : &CodePage::Get(request.codePage)});
+    case Format::OtherOutline: {
+      const FreeTypeRequest freeType{request.pixelSize, request.face,
+                                     request.whole ? nullptr : &CodePage::Get(request.codePage)};
+      if (IsGzipData(bytes)) return ReadFreeTypeFont(Gunzip(bytes, name), name, freeType);
+      return ReadFreeTypeFont(bytes, name, freeType);
+    }
     case Format::Hex:
       return ReadHex(bytes, name, request.whole);
     case Format::BmFont:

@@ -96,6 +96,7 @@ std::string ReadInputFile(const fs::path& file) {
     throw ConvertError("Die Quelle " + Quoted(file) + " ist größer als 16 MiB; so große Schriften gibt es nicht.");
   }
   std::string bytes;
+  bytes.reserve(size_t(st.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -55,7 +55,7 @@ void DrawPointer(Frame& frame, int x, int y) {
   }
 }
 
-void DrawTextCursor(Frame& frame, const Vga& vga) {
+void DrawTextCursor(Frame& frame, const Vga& vga, PixelOrder order) {
   if (!IsTextMode(vga.mode) || !vga.cursorVisible) return;
   if (vga.cursorRow < 0 || vga.cursorRow >= vga.textRows || vga.cursorCol < 0 ||
       vga.cursorCol >= vga.textCols)
@@ -64,7 +64,7 @@ void DrawTextCursor(Frame& frame, const Vga& vga) {
   const int cellW = frame.width / vga.textCols;
   size_t cell = size_t(vga.cursorRow) * vga.textCols + vga.cursorCol;
   if (cellW <= 0 || cell >= vga.cells.size()) return;
-  uint32_t colour = DacRgb(vga, vga.attribute[vga.cells[cell].attr & 15]);
+  uint32_t colour = InOrder(DacRgb(vga, vga.attribute[vga.cells[cell].attr & 15]), order);
   int first = h * 13 / 16, last = h * 14 / 16;
   if (last >= h) last = h - 1;
   for (int line = first; line <= last; ++line) {

@@ -17,6 +17,6 @@ void DrawPointer(Frame& frame, int x, int y);
 // The text cursor as the VGA draws it: two scan lines near the bottom of the
 // cursor's cell, in that cell's foreground colour. Text modes only; nothing
 // when the cursor is off or outside the screen.
-void DrawTextCursor(Frame& frame, const Vga& vga);
+void DrawTextCursor(Frame& frame, const Vga& vga, PixelOrder order = PixelOrder::Xrgb);
 
 }  // namespace machine::hostpicture

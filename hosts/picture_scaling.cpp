@@ -8,9 +8,6 @@ namespace {
 
 Area Centred(int w, int h, int outW, int outH) { return Area{(outW - w) / 2, (outH - h) / 2, w, h}; }
 
-// The smallest whole factor that makes `size` cover `area` (1 at least).
-int Covering(int area, int size) { return std::max(1, (area + size - 1) / size); }
-
 }  // namespace
 
 std::optional<ScaleMode> ParseScaleMode(std::string_view name) {
@@ -28,11 +25,7 @@ ScalePlan PlanScale(ScaleMode mode, int pictureW, int pictureH, int outW, int ou
     case ScaleMode::Nearest:
       break;
     case ScaleMode::Sharp:
-      // Scaling down from a little above spreads each edge over one screen
-      // pixel at most; scaling up from below would blend two at some edges.
-      plan.prescaleX = Covering(plan.target.w, pictureW);
-      plan.prescaleY = Covering(plan.target.h, pictureH);
-      plan.linear = pictureW * plan.prescaleX != plan.target.w || pictureH * plan.prescaleY != plan.target.h;
+      plan.smooth = plan.target.w % pictureW != 0 || plan.target.h % pictureH != 0;
       break;
     case ScaleMode::Integer: {
       // A pixel's height over its width on a 4:3 screen. From the widest

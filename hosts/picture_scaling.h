@@ -14,9 +14,9 @@ namespace machine::scaling {
 using hostinput::Area;
 
 enum class ScaleMode {
-  // Nearest-neighbour by the smallest whole factors that cover the 4:3 area,
-  // then linear filtering down to it: every pixel the same size, its edges
-  // blended into one screen pixel at most. The default.
+  // Each screen pixel takes the share of the picture it covers: every pixel
+  // the same size, a flat block with its edges blended into one screen pixel
+  // at most, at any factor (below 2x too). The default.
   Sharp,
   // Whole factors only: each pixel a block of sx x sy screen pixels, the
   // largest that fits whose shape is the nearest whole-number ratio to the
@@ -33,13 +33,11 @@ enum class ScaleMode {
 std::optional<ScaleMode> ParseScaleMode(std::string_view name);
 
 struct ScalePlan {
-  // Whole factors of a first, nearest-neighbour step (1, 1: none).
-  int prescaleX = 1, prescaleY = 1;
   // Where the picture ends up in the screen area.
   Area target;
-  // Whether the last step (prescaled picture to target) filters linearly;
-  // false: nearest-neighbour.
-  bool linear = false;
+  // Whether screen pixels on a pixel's edge mix the pixels they cover
+  // (Sharp at a factor that is not whole); false: nearest-neighbour.
+  bool smooth = false;
 };
 
 // The steps for a picture of `pictureW` x `pictureH` in an area of

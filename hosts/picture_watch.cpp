@@ -10,9 +10,9 @@ namespace machine::hostpicture {
 bool PictureWatch::Changed(const Vga& v) {
   changed_ = false;
   offset_ = 0;
-  const int header[] = {v.mode, v.textCols, v.textRows, v.charHeight,
-                        v.cursorVisible, v.cursorRow, v.cursorCol};
+  const int header[] = {v.mode, v.textCols, v.textRows, v.charHeight};
   Take(header, sizeof header);
+  TakeCursor(v);
   Take(v.dac.data(), sizeof v.dac);
   Take(v.attribute.data(), sizeof v.attribute);
   if (v.mode == kMode320x200x256) {
@@ -29,6 +29,24 @@ bool PictureWatch::Changed(const Vga& v) {
     MarkRows(0, std::numeric_limits<int>::max());
   }
   return changed_;
+}
+
+void PictureWatch::TakeCursor(const Vga& v) {
+  const int now[] = {v.cursorVisible, v.cursorRow, v.cursorCol};
+  if (seen_.size() < offset_ + sizeof now) {
+    Take(now, sizeof now);
+    return;
+  }
+  int before[3];
+  std::memcpy(before, seen_.data() + offset_, sizeof before);
+  if (std::memcmp(before, now, sizeof now) != 0) {
+    changed_ = true;
+    for (const int row : {before[1], now[1]}) {
+      if (row >= 0 && row < v.textRows) MarkRows(row * v.charHeight, row * v.charHeight + v.charHeight - 1);
+    }
+    std::memcpy(seen_.data() + offset_, now, sizeof now);
+  }
+  offset_ += sizeof now;
 }
 
 void PictureWatch::TakeChangedRows(int& first, int& last) {
@@ -62,7 +80,10 @@ void PictureWatch::Take(const void* data, size_t size, size_t rowBytes, int pixe
     if (rowBytes == 0) {
       MarkRows(0, std::numeric_limits<int>::max());
     } else {
-      const size_t first = size_t(std::mismatch(bytes, bytes + size, seen).first - bytes);
+      // The changed span, found a block at a time from either end.
+      size_t first = 0;
+      while (size - first > 64 && std::memcmp(bytes + first, seen + first, 64) == 0) first += 64;
+      first = size_t(std::mismatch(bytes + first, bytes + size, seen + first).first - bytes);
       size_t last = size;
       while (last - first > 64 && std::memcmp(bytes + last - 64, seen + last - 64, 64) == 0) last -= 64;
       while (last > first && bytes[last - 1] == seen[last - 1]) --last;

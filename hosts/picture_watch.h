@@ -18,7 +18,8 @@ class PictureWatch {
 
   // The picture's pixel rows that changed in the calls since the last
   // TakeChangedRows, as first..last (first > last: none; a change of mode,
-  // palette, cursor or character set: every row). Forgets them.
+  // palette or character set: every row; the text cursor: its old and new
+  // text rows). Forgets them.
   void TakeChangedRows(int& first, int& last);
 
  private:
@@ -27,6 +28,8 @@ class PictureWatch {
   // those), otherwise a change marks every row.
   void Take(const void* data, size_t size, size_t rowBytes = 0, int pixelRows = 1);
   void MarkRows(int first, int last);
+  // The text cursor: a move marks the text rows it leaves and enters.
+  void TakeCursor(const Vga& v);
 
   std::vector<uint8_t> seen_;
   size_t offset_ = 0;

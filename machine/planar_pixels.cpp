@@ -60,12 +60,13 @@ void ConvertWithTables(const Colours& colours, const Planes& planes, int first, 
 }
 
 #ifdef GLYPHRA_PLANAR_X86
-// The colours' blue, green and red bytes, each as a 16-entry shuffle table.
+// The colours' four bytes (blue, green, red and the top one, or in the
+// canvas's order red, green, blue, alpha), each as a 16-entry shuffle table.
 struct ChannelTables {
-  alignas(16) std::array<std::array<uint8_t, 16>, 3> channel;  // blue, green, red
+  alignas(16) std::array<std::array<uint8_t, 16>, 4> channel;
   explicit ChannelTables(const Colours& colours) {
     for (size_t i = 0; i < 16; ++i)
-      for (size_t c = 0; c < 3; ++c) channel[c][i] = uint8_t(colours[i] >> (8 * c));
+      for (size_t c = 0; c < 4; ++c) channel[c][i] = uint8_t(colours[i] >> (8 * c));
   }
 };
 
@@ -78,6 +79,7 @@ __attribute__((target("ssse3"))) void ConvertWithSsse3(const Colours& colours, c
   const __m128i blue = _mm_load_si128(reinterpret_cast<const __m128i*>(tables.channel[0].data()));
   const __m128i green = _mm_load_si128(reinterpret_cast<const __m128i*>(tables.channel[1].data()));
   const __m128i red = _mm_load_si128(reinterpret_cast<const __m128i*>(tables.channel[2].data()));
+  const __m128i top = _mm_load_si128(reinterpret_cast<const __m128i*>(tables.channel[3].data()));
   const __m128i spread = _mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
   const __m128i bit = _mm_setr_epi8(char(0x80), 0x40, 0x20, 0x10, 8, 4, 2, 1, char(0x80), 0x40, 0x20, 0x10, 8, 4, 2,
                                     1);  // the leftmost pixel is bit 7
@@ -94,9 +96,9 @@ __attribute__((target("ssse3"))) void ConvertWithSsse3(const Colours& colours, c
         value = _mm_or_si128(value, _mm_and_si128(set, _mm_set1_epi8(char(1 << plane))));
       }
       const __m128i b = _mm_shuffle_epi8(blue, value), g = _mm_shuffle_epi8(green, value);
-      const __m128i r = _mm_shuffle_epi8(red, value);
+      const __m128i r = _mm_shuffle_epi8(red, value), t = _mm_shuffle_epi8(top, value);
       const __m128i bgLow = _mm_unpacklo_epi8(b, g), bgHigh = _mm_unpackhi_epi8(b, g);
-      const __m128i rLow = _mm_unpacklo_epi8(r, zero), rHigh = _mm_unpackhi_epi8(r, zero);
+      const __m128i rLow = _mm_unpacklo_epi8(r, t), rHigh = _mm_unpackhi_epi8(r, t);
       _mm_storeu_si128(px, _mm_unpacklo_epi16(bgLow, rLow));
       _mm_storeu_si128(px + 1, _mm_unpackhi_epi16(bgLow, rLow));
       _mm_storeu_si128(px + 2, _mm_unpacklo_epi16(bgHigh, rHigh));
@@ -128,6 +130,7 @@ __attribute__((target("avx2"))) void ConvertWithAvx2(const Colours& colours, con
   const __m256i blue = _mm256_broadcastsi128_si256(_mm_load_si128(channel));
   const __m256i green = _mm256_broadcastsi128_si256(_mm_load_si128(channel + 1));
   const __m256i red = _mm256_broadcastsi128_si256(_mm_load_si128(channel + 2));
+  const __m256i top = _mm256_broadcastsi128_si256(_mm_load_si128(channel + 3));
   const __m256i spread = _mm256_load_si256(reinterpret_cast<const __m256i*>(kAvx2Byte.data()));
   const __m256i bit = _mm256_load_si256(reinterpret_cast<const __m256i*>(kAvx2Bit.data()));
   const __m256i zero = _mm256_setzero_si256();
@@ -144,9 +147,9 @@ __attribute__((target("avx2"))) void ConvertWithAvx2(const Colours& colours, con
         value = _mm256_or_si256(value, _mm256_and_si256(set, _mm256_set1_epi8(char(1 << plane))));
       }
       const __m256i b = _mm256_shuffle_epi8(blue, value), g = _mm256_shuffle_epi8(green, value);
-      const __m256i r = _mm256_shuffle_epi8(red, value);
+      const __m256i r = _mm256_shuffle_epi8(red, value), t = _mm256_shuffle_epi8(top, value);
       const __m256i bgLow = _mm256_unpacklo_epi8(b, g), bgHigh = _mm256_unpackhi_epi8(b, g);
-      const __m256i rLow = _mm256_unpacklo_epi8(r, zero), rHigh = _mm256_unpackhi_epi8(r, zero);
+      const __m256i rLow = _mm256_unpacklo_epi8(r, t), rHigh = _mm256_unpackhi_epi8(r, t);
       _mm256_storeu_si256(px, _mm256_unpacklo_epi16(bgLow, rLow));
       _mm256_storeu_si256(px + 1, _mm256_unpackhi_epi16(bgLow, rLow));
       _mm256_storeu_si256(px + 2, _mm256_unpacklo_epi16(bgHigh, rHigh));

@@ -23,12 +23,14 @@ struct Target {
   uint32_t* rows;
   size_t pitch;
   int first, last;
+  PixelOrder order;
+  uint32_t Colour(const std::array<uint8_t, 3>& dac) const { return InOrder(DacRgb(dac), order); }
   uint32_t* Row(int y) const { return rows + size_t(y - first) * pitch; }
 };
 
 void RenderText(const Vga& v, const Target& t) {
   std::array<uint32_t, 16> colours;
-  for (int i = 0; i < 16; ++i) colours[size_t(i)] = DacRgb(v.dac[v.attribute[size_t(i)]]);
+  for (int i = 0; i < 16; ++i) colours[size_t(i)] = t.Colour(v.dac[v.attribute[size_t(i)]]);
   const int h = v.charHeight;
   for (int row = t.first / h; row < v.textRows && row * h <= t.last; ++row) {
     const int r0 = std::max(t.first - row * h, 0), r1 = std::min(t.last - row * h, h - 1);
@@ -53,7 +55,7 @@ void RenderText(const Vga& v, const Target& t) {
 
 void Render13h(const Vga& v, const Target& t) {
   std::array<uint32_t, 256> colours;
-  for (int i = 0; i < 256; ++i) colours[size_t(i)] = DacRgb(v.dac[size_t(i)]);
+  for (int i = 0; i < 256; ++i) colours[size_t(i)] = t.Colour(v.dac[size_t(i)]);
   for (int y = t.first; y <= t.last; ++y) {
     const uint8_t* src = v.planes[0].data() + size_t(y) * 320;
     uint32_t* px = t.Row(y);
@@ -65,7 +67,7 @@ void Render13h(const Vga& v, const Target& t) {
 // the fastest way this processor has.
 void Render12h(const Vga& v, const Target& t) {
   planar::Colours colours;
-  for (int i = 0; i < 16; ++i) colours[size_t(i)] = DacRgb(v.dac[v.attribute[size_t(i)]]);
+  for (int i = 0; i < 16; ++i) colours[size_t(i)] = t.Colour(v.dac[v.attribute[size_t(i)]]);
   static const planar::Converter convert = planar::Ways().front().convert;
   convert(colours, {v.planes[0].data(), v.planes[1].data(), v.planes[2].data(), v.planes[3].data()}, t.first, t.last,
           t.rows, t.pitch);
@@ -86,7 +88,7 @@ void FrameSize(int& width, int& height) {
 
 void RenderFrame(Frame& out) { RenderFrameRows(out, 0, std::numeric_limits<int>::max()); }
 
-void RenderFrameRows(Frame& out, int first, int last) {
+void RenderFrameRows(Frame& out, int first, int last, PixelOrder order) {
   int w, h;
   FrameSize(w, h);
   if (out.width != w || out.height != h || out.rgb.size() != size_t(w) * h) {
@@ -98,12 +100,12 @@ void RenderFrameRows(Frame& out, int first, int last) {
   }
   first = std::max(first, 0);
   last = std::min(last, h - 1);
-  if (first <= last) RenderRowsTo(out.rgb.data() + size_t(first) * w, w, first, last);
+  if (first <= last) RenderRowsTo(out.rgb.data() + size_t(first) * w, w, first, last, order);
 }
 
-void RenderRowsTo(uint32_t* rows, int pitch, int first, int last) {
+void RenderRowsTo(uint32_t* rows, int pitch, int first, int last, PixelOrder order) {
   const Vga& v = GetVga();
-  const Target t{rows, size_t(pitch), first, last};
+  const Target t{rows, size_t(pitch), first, last, order};
   if (v.mode == kMode320x200x256)
     Render13h(v, t);
   else if (v.mode == kMode640x480x16)

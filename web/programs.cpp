@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "bench/web/frames_program.h"
 #include "demos/browse/demo_browse.h"
@@ -45,6 +48,38 @@ constexpr Program kPrograms[] = {
     {"bench-frames", RunFramesBenchmark, "/kit/demos"},
 };
 
+constexpr const char* kUserFolder = "/kit/my-fonts";
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The file of the user's folder that `name` names, in any case, or "".
+std::string InUserFolder(std::string_view name) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(kUserFolder, ec)) {
+    if (entry.is_regular_file(ec) && SameNameIgnoringCase(entry.path().filename().string(), name))
+      return entry.path().string();
+  }
+  return {};
+}
+
+// The command line of textfont and demo-viewer is a file name. A bare one
+// (no folder in it) that names a file of the user's folder (for textfont
+// also without its .FNT) is handed over as that file's path, which the PC
+// resolves from its root; any other stays a name in the program's folder.
+std::string ResolveFileArgument(std::string_view program, const std::string& name) {
+  if (name.empty() || name.find_first_of("/\\:") != std::string::npos) return name;
+  std::string found = InUserFolder(name);
+  if (found.empty() && program == "textfont" && name.find('.') == std::string::npos) found = InUserFolder(name + ".FNT");
+  return found.empty() ? name : found;
+}
+
 // Tells the page that the program ended, with its exit code.
 void Ended(int code) {
   std::fflush(stdout);
@@ -63,7 +98,13 @@ int main(int argc, char** argv) {
       Ended(1);
       return 1;
     }
-    const int code = machine::BootProgram(program.name, argc - 1, argv + 1, program.run);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if ((wanted == "textfont" || wanted == "demo-viewer") && args.size() == 2)
+      args[1] = ResolveFileArgument(wanted, args[1]);
+    std::vector<char*> pointers;
+    for (std::string& arg : args) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    const int code = machine::BootProgram(program.name, int(args.size()), pointers.data(), program.run);
     Ended(code);
     return code;
   }

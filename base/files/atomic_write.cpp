@@ -182,8 +182,10 @@ int WriteFileAtomically(const fs::path& target, std::string_view bytes) {
     return error;
   }
   // The rename reaches the disk with the folder. A file system that cannot
-  // flush a folder has written the file all the same.
-  ::fsync(dirFd.fd);
+  // flush a folder (EINVAL) has written the file all the same; an I/O error
+  // (EIO: the disk, or a browser's storage, refused the write) means the
+  // save is not kept.
+  if (::fsync(dirFd.fd) != 0 && errno == EIO) return EIO;
   return 0;
 }
 

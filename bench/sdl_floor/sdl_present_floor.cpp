@@ -1,8 +1,10 @@
-// The SDL calls the window host makes for one frame, and nothing else: a
-// streaming RGB888 texture of the picture's size updated from memory, the
-// window cleared, the texture scaled into the window as the host's default
-// (sharp) scaling does, presented. Same renderer choice as the host. "Floor/clear" presents
-// an empty window: what the display path costs before any picture.
+// The floor under the window host's present figures: plain SDL, sharing no
+// code with the kit. One streaming texture of the PC's picture size, updated
+// from memory, stretched into the whole (4:3) window by SDL_RenderCopy with
+// SDL's own scaling, presented. Without a GPU SDL's software renderer, as
+// the window host then draws on the CPU too; SDL_RENDER_DRIVER still wins.
+// "Floor/frame" stretches nearest-neighbour (SDL's default), "Floor/linear"
+// with linear filtering; "Floor/clear" presents an empty window.
 // The argument pairs name the picture's size and the window's, so each
 // figure stands beside the window host's BM_Present* of the same sizes.
 #include <SDL.h>
@@ -10,11 +12,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
-
-#include "hosts/picture_scaling.h"
-#include "hosts/window/window_renderer.h"
-#include "hosts/window/window_scaled_copy.h"
 
 namespace {
 
@@ -37,27 +37,27 @@ void BM_FloorClear(benchmark::State& state) {
   }
 }
 
-void BM_FloorFrame(benchmark::State& state) {
+void Frames(benchmark::State& state, SDL_ScaleMode scale) {
   if (!renderer) return state.SkipWithError("no renderer (no display?)");
   const int w = int(state.range(0)), h = int(state.range(1));
   SetWindowSize(int(state.range(2)), int(state.range(3)));
   SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!texture) return state.SkipWithError(SDL_GetError());
+  SDL_SetTextureScaleMode(texture, scale);
   std::vector<uint32_t> pixels(size_t(w) * h, 0x336699);
-  machine::window::ScaledCopy copy;
   uint32_t value = 0;
   for (auto _ : state) {
     SDL_PumpEvents();
     pixels[1000] = ++value;
     SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
-    int ow, oh;
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    copy.Copy(renderer, texture, machine::scaling::PlanScale(machine::scaling::ScaleMode::Sharp, w, h, ow, oh), 0,
-              h - 1);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
   }
   SDL_DestroyTexture(texture);
 }
+
+void BM_FloorFrame(benchmark::State& state) { Frames(state, SDL_ScaleModeNearest); }
+void BM_FloorLinear(benchmark::State& state) { Frames(state, SDL_ScaleModeLinear); }
 
 BENCHMARK(BM_FloorClear)->Name("Floor/clear")->Args({640, 480})->Args({960, 720})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FloorFrame)
@@ -70,16 +70,29 @@ BENCHMARK(BM_FloorFrame)
     ->Args({640, 480, 1280, 960})
     ->Args({640, 400, 1280, 960})
     ->Args({640, 400, 640, 480})
-    ->Args({320, 400, 640, 480})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorLinear)
+    ->Name("Floor/linear")
+    ->Args({320, 200, 1280, 960})
+    ->Args({640, 400, 1280, 960})
+    ->Unit(benchmark::kMicrosecond);
+
+bool HasRenderNode() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  machine::window::PreferSoftwareRendererWithoutGpu();  // the window host's choice
+  if (!HasRenderNode()) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   if (SDL_Init(SDL_INIT_VIDEO) == 0) {
     window = SDL_CreateWindow("sdl_present_floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480, 0);
     if (window) renderer = SDL_CreateRenderer(window, -1, 0);

@@ -33,6 +33,14 @@ extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
   if (real != nullptr) real(renderer);
 }
 
+// The same where the window host draws into the window's own pixels.
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+  using Update = int (*)(SDL_Window*, const SDL_Rect*, int);
+  static const auto real = reinterpret_cast<Update>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects"));
+  ++presentCount;
+  return real != nullptr ? real(window, rects, count) : -1;
+}
+
 namespace {
 
 namespace fs = std::filesystem;

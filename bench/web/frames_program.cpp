@@ -1,4 +1,6 @@
-// Changes the picture in every mode and lets the host present each change.
+// Changes the picture in every mode and lets the host present each change:
+// first a few rows a frame (as programs draw), then the whole picture (a
+// palette change, as a fade makes).
 #include "bench/web/frames_program.h"
 
 #include <cstring>
@@ -25,6 +27,13 @@ void ChangePicture(int mode, int n) {
   }
 }
 
+// Colour 7 of the DAC a little different for frame `n`: every pixel row of
+// every mode shows it or could.
+void ChangePalette(int n) {
+  machine::PortOut(0x3C8, 7);
+  for (int i = 0; i < 3; ++i) machine::PortOut(0x3C9, uint8_t(20 + n % 40));
+}
+
 // Polls until a frame interval of the host has passed.
 void PollAFrame() {
   const float start = machine::Timer();
@@ -38,6 +47,10 @@ int RunFramesBenchmark() {
     machine::SetVideoMode(mode);
     for (int n = 0; n < kFramesPerMode; ++n) {
       ChangePicture(mode, n);
+      PollAFrame();
+    }
+    for (int n = 0; n < kFramesPerMode; ++n) {
+      ChangePalette(n);
       PollAFrame();
     }
   }

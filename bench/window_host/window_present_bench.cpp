@@ -121,8 +121,9 @@ int main(int argc, char** argv) {
   machine::AttachHost(host.get());
   if (host) {
     SDL_RendererInfo info{};
-    if (SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(1)); r && SDL_GetRendererInfo(r, &info) == 0)
-      std::printf("SDL video driver %s, renderer %s\n", SDL_GetCurrentVideoDriver(), info.name);
+    SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(1));
+    std::fprintf(stderr, "SDL video driver %s, renderer %s\n", SDL_GetCurrentVideoDriver(),
+                 r && SDL_GetRendererInfo(r, &info) == 0 ? info.name : "none (the window's own pixels)");
   }
   benchmark::RunSpecifiedBenchmarks();
   machine::AttachHost(nullptr);

@@ -14,6 +14,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdio>
@@ -82,13 +83,21 @@ EM_JS(void, WebPlaceCanvases, (int x, int y, int areaW, int areaH, int w, int h)
   });
 });
 
-// The frame (RGBA bytes, w x h) into the picture's canvas.
-EM_JS(void, WebShowFrame, (const uint8_t* rgba, int w, int h), {
+// Rows first..last of the frame (RGBA bytes, w x h, in the module's memory)
+// into the picture's canvas. The ImageData is a view of that memory, made
+// again only when the frame moves or the memory grows: nothing is copied on
+// the way but by putImageData itself, and only the rows given.
+EM_JS(void, WebShowFrame, (const uint8_t* rgba, int w, int h, int first, int last), {
   var c = document.getElementById('screen');
   if (!c) return;
   var ctx = Module.glyphraScreenContext;
   if (!ctx || ctx.canvas !== c) ctx = Module.glyphraScreenContext = c.getContext('2d');
-  ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h), 0, 0);
+  var image = Module.glyphraImage;
+  if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== rgba || image.width !== w ||
+      image.height !== h) {
+    image = Module.glyphraImage = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h);
+  }
+  ctx.putImageData(image, 0, 0, 0, first, w, last - first + 1);
   if (!Module.glyphraFirstFrame) {
     Module.glyphraFirstFrame = performance.now();
     if (Module.onFirstFrame) Module.onFirstFrame();
@@ -115,11 +124,13 @@ EM_JS(void, WebShowPointer, (int visible, int x, int y, const uint8_t* arrow, in
 });
 
 // What the host measured, for the page and the benchmarks: frames
-// presented per mode, the milliseconds they took, and of those the
-// milliseconds of RenderFrame.
-EM_JS(void, WebCountFrame, (int mode, double ms, double renderMs), {
+// presented per mode (and whether the whole picture changed or some of its
+// rows: "19/whole", "19/rows"), the milliseconds they took, and of those the
+// milliseconds of rendering.
+EM_JS(void, WebCountFrame, (int mode, int whole, double ms, double renderMs), {
   var s = Module.glyphraFrames || (Module.glyphraFrames = {});
-  var m = s[mode] || (s[mode] = {frames: 0, ms: 0, renderMs: 0});
+  var key = mode + (whole ? '/whole' : '/rows');
+  var m = s[key] || (s[key] = {frames: 0, ms: 0, renderMs: 0});
   m.frames++;
   m.ms += ms;
   m.renderMs += renderMs;
@@ -137,7 +148,7 @@ void ToRgba(const Frame& frame, std::vector<uint32_t>& rgba) {
   static_assert(std::endian::native == std::endian::little);
   rgba.resize(frame.rgb.size());
   uint32_t* out = rgba.data();
-  for (uint32_t p : frame.rgb) *out++ = 0xFF000000u | ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+  for (uint32_t p : frame.rgb) *out++ = InOrder(p, PixelOrder::Rgba);
 }
 
 const uint8_t* Bytes(const std::vector<uint32_t>& words) { return reinterpret_cast<const uint8_t*>(words.data()); }
@@ -241,17 +252,19 @@ class WebHost final : public Host {
     if (!keys.empty()) Input(false);
   }
 
-  void Pointer(int x, int y, int stageW, int stageH, int buttons) {
+  // (x, y) in units of the picture's size w x h: any fine grid the page
+  // measures in, so a pointer between two CSS pixels keeps its place.
+  void Pointer(int x, int y, int w, int h, int buttons) {
     Input(true);
-    stageX_ = x;
-    stageY_ = y;
-    stageW_ = stageW;
-    stageH_ = stageH;
+    pointerX_ = x;
+    pointerY_ = y;
+    pictureW_ = w;
+    pictureH_ = h;
     // The mouse driver keeps each change of the buttons where it happened.
     if (buttons != held_) {
       held_ = buttons;
       int vx, vy;
-      StageToVirtual(x, y, vx, vy);
+      PictureToVirtual(x, y, vx, vy);
       SetMouseState(vx, vy, held_);
     }
   }
@@ -260,9 +273,12 @@ class WebHost final : public Host {
   static constexpr long long kTimerLateness = 5;  // ms
 
   // As the window host sleeps, but once nothing has happened for a second
-  // in slices of 100 ms: every input ends a sleep at once, only a program
-  // that watches the clock while it polls sees the longer slices.
+  // in slices of 100 ms, after five seconds of 250 ms (each wake-up of the
+  // tab costs far more than a native one): every input ends a sleep at
+  // once, and a new picture ends the quiet, so only a program that watches
+  // the clock while it polls sees the longer slices.
   static std::chrono::milliseconds IdleSleep(Clock::duration quiet) {
+    if (quiet >= 5s) return 250ms;
     if (quiet >= 1s) return 100ms;
     return pacing::IdleSleep(quiet);
   }
@@ -283,15 +299,15 @@ class WebHost final : public Host {
     }
   }
 
-  void StageToVirtual(int x, int y, int& vx, int& vy) const {
+  void PictureToVirtual(int x, int y, int& vx, int& vy) const {
     int maxX, maxY;
     MouseVirtualRange(maxX, maxY);
-    hostinput::WindowToVirtual(hostinput::Letterbox(stageW_, stageH_), maxX, maxY, x, y, vx, vy);
+    hostinput::WindowToVirtual(hostinput::Area{0, 0, pictureW_, pictureH_}, maxX, maxY, x, y, vx, vy);
   }
 
   void FeedMouse() {
     int vx, vy;
-    StageToVirtual(stageX_, stageY_, vx, vy);
+    PictureToVirtual(pointerX_, pointerY_, vx, vy);
     SetMouseState(vx, vy, held_);
   }
 
@@ -300,7 +316,7 @@ class WebHost final : public Host {
     p.visible = MousePointerVisible();
     if (p.visible) {
       int vx, vy, maxX, maxY;
-      StageToVirtual(stageX_, stageY_, vx, vy);
+      PictureToVirtual(pointerX_, pointerY_, vx, vy);
       MouseVirtualRange(maxX, maxY);
       hostpicture::VirtualToFrame(frame_, maxX, maxY, vx, vy, p.fx, p.fy);
     }
@@ -313,11 +329,12 @@ class WebHost final : public Host {
     const bool stageChanged = w != placedW_ || h != placedH_;
     if (pictureChanged || mustPresent_ || stageChanged) {
       Present();
-      if (stageW_ == 0) {  // no pointer event yet: the pointer in the middle
-        stageW_ = w;
-        stageH_ = h;
-        stageX_ = w / 2;
-        stageY_ = h / 2;
+      if (pictureW_ == 0) {  // no pointer event yet: the pointer in the middle
+        const hostinput::Area a = hostinput::Letterbox(w, h);
+        pictureW_ = a.w;
+        pictureH_ = a.h;
+        pointerX_ = a.w / 2;
+        pointerY_ = a.h / 2;
       }
     }
     const PointerState pointer = CurrentPointer();
@@ -330,28 +347,40 @@ class WebHost final : public Host {
     return true;
   }
 
+  // Renders and hands to the canvas only the rows that changed, in the
+  // canvas's byte order, straight into the memory its ImageData views.
   void Present() {
     const auto start = std::chrono::steady_clock::now();
     const Vga& vga = GetVga();
-    RenderFrame(frame_);
+    int first, last, w, h;
+    watch_.TakeChangedRows(first, last);
+    FrameSize(w, h);
+    if (w <= 0 || h <= 0) return;
+    if (mustPresent_ || frame_.width != w || frame_.height != h) first = 0, last = h - 1;
+    first = std::max(first, 0);
+    last = std::min(last, h - 1);
+    if (first <= last) {
+      RenderFrameRows(frame_, first, last, PixelOrder::Rgba);
+      hostpicture::DrawTextCursor(frame_, vga, PixelOrder::Rgba);
+    }
     const auto rendered = std::chrono::steady_clock::now();
-    if (frame_.width <= 0 || frame_.height <= 0) return;
-    hostpicture::DrawTextCursor(frame_, vga);
-    ToRgba(frame_, rgba_);
-    const int w = WebStageWidth(), h = WebStageHeight();
-    const hostinput::Area a = hostinput::Letterbox(w, h);
-    if (w != placedW_ || h != placedH_ || frame_.width != placedFrameW_ || frame_.height != placedFrameH_) {
-      WebPlaceCanvases(a.x, a.y, a.w, a.h, frame_.width, frame_.height);
-      placedW_ = w;
-      placedH_ = h;
-      placedFrameW_ = frame_.width;
-      placedFrameH_ = frame_.height;
+    const int stageW = WebStageWidth(), stageH = WebStageHeight();
+    const hostinput::Area a = hostinput::Letterbox(stageW, stageH);
+    if (stageW != placedW_ || stageH != placedH_ || w != placedFrameW_ || h != placedFrameH_) {
+      if (w != placedFrameW_ || h != placedFrameH_) first = 0, last = h - 1;  // a resized canvas is blank
+      WebPlaceCanvases(a.x, a.y, a.w, a.h, w, h);
+      placedW_ = stageW;
+      placedH_ = stageH;
+      placedFrameW_ = w;
+      placedFrameH_ = h;
       pointerShown_ = PointerState{};  // the pointer's canvas was cleared by the resize
       pointerShown_.fx = -1;
     }
-    WebShowFrame(Bytes(rgba_), frame_.width, frame_.height);
+    if (first > last) return;
+    WebShowFrame(reinterpret_cast<const uint8_t*>(frame_.rgb.data()), w, h, first, last);
     const auto milliseconds = [](auto duration) { return std::chrono::duration<double, std::milli>(duration).count(); };
-    WebCountFrame(vga.mode, milliseconds(std::chrono::steady_clock::now() - start), milliseconds(rendered - start));
+    WebCountFrame(vga.mode, first == 0 && last == h - 1, milliseconds(std::chrono::steady_clock::now() - start),
+                  milliseconds(rendered - start));
   }
 
   // The window host's arrow as an image: its pixels over a transparent ground.
@@ -368,8 +397,7 @@ class WebHost final : public Host {
   }
 
   std::string programName_;
-  Frame frame_;
-  std::vector<uint32_t> rgba_;  // the frame as the canvas takes it
+  Frame frame_;  // in the canvas's byte order (PixelOrder::Rgba)
   std::vector<uint32_t> arrow_;
   int arrowW_ = 12, arrowH_ = 19;
   hostpicture::PictureWatch watch_;
@@ -377,7 +405,7 @@ class WebHost final : public Host {
   bool mustPresent_ = true;
   int placedW_ = -1, placedH_ = -1, placedFrameW_ = 0, placedFrameH_ = 0;
   Clock::time_point lastPresent_{}, lastYield_, lastActivity_;
-  int stageX_ = 0, stageY_ = 0, stageW_ = 0, stageH_ = 0;  // the pointer on the stage, CSS pixels
+  int pointerX_ = 0, pointerY_ = 0, pictureW_ = 0, pictureH_ = 0;  // the pointer on the picture
   int held_ = 0;  // the buttons held, as the page's events tell
   std::deque<std::string> pendingKeys_;
   hostinput::WheelToKeys wheel_;
@@ -429,10 +457,11 @@ EMSCRIPTEN_KEEPALIVE int glyphra_web_settled() {
   return machine::activeHost != nullptr ? machine::activeHost->SettledChecks() : -1;
 }
 
-// The pointer at (x, y) CSS pixels from the stage's top left, the stage's
-// size, and the buttons held (bits: 1 left, 2 right, 4 middle).
-EMSCRIPTEN_KEEPALIVE void glyphra_web_pointer(int x, int y, int stageW, int stageH, int buttons) {
-  if (machine::activeHost != nullptr) machine::activeHost->Pointer(x, y, stageW, stageH, buttons);
+// The pointer at (x, y) from the picture's top left, in units of which the
+// picture is w x h (the page counts 1/256 CSS pixels), and the buttons held
+// (bits: 1 left, 2 right, 4 middle).
+EMSCRIPTEN_KEEPALIVE void glyphra_web_pointer(int x, int y, int w, int h, int buttons) {
+  if (machine::activeHost != nullptr) machine::activeHost->Pointer(x, y, w, h, buttons);
 }
 
 }  // extern "C"

@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <limits>
 #include <thread>
 #include <vector>
 
@@ -30,8 +29,8 @@
 #include "hosts/window/sdl_handles.h"
 #include "hosts/window/window_input.h"
 #include "hosts/window/window_pointer.h"
+#include "hosts/window/window_presenter.h"
 #include "hosts/window/window_renderer.h"
-#include "hosts/window/window_scaled_copy.h"
 #ifdef GLYPHRA_HAVE_X11
 #include "hosts/window/window_x11_errors.h"
 #endif
@@ -49,6 +48,11 @@ using pacing::kPresentInterval;
 // Polls sleep once this many in a row brought no input and found no new
 // picture (each looks at the picture before it sleeps).
 constexpr int kBusyPolls = 16;
+constexpr auto kBusyPumpInterval = 1ms;
+constexpr auto kInputWait = 250ms;
+// Polls that do not sleep after the pointer moved: a program that looks at
+// the keyboard and then at the mouse finds it moved at once.
+constexpr int kPollsAfterMotion = 4;
 // Exit code when the person closes the window.
 constexpr int kWindowClosedExitCode = 0;
 
@@ -64,17 +68,14 @@ struct PointerState {
 
 class WindowHost final : public Host {
  public:
-  WindowHost(std::unique_ptr<window::SdlLibrary> sdl, window::WindowHandle window, window::RendererHandle renderer,
-             scaling::ScaleMode scaleMode)
-      : sdl_(std::move(sdl)), window_(std::move(window)), renderer_(std::move(renderer)), scaleMode_(scaleMode) {
+  WindowHost(std::unique_ptr<window::SdlLibrary> sdl, window::WindowHandle window,
+             std::unique_ptr<window::WindowPresenter> presenter, scaling::ScaleMode scaleMode)
+      : sdl_(std::move(sdl)), window_(std::move(window)), presenter_(std::move(presenter)), scaleMode_(scaleMode) {
     int w, h;
     SDL_GetWindowSize(window_.get(), &w, &h);
     windowX_ = w / 2;
     windowY_ = h / 2;
     lastCheck_ = lastActivity_ = Clock::now();
-    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-    SDL_RenderClear(renderer_.get());
-    SDL_RenderPresent(renderer_.get());
   }
 
   void Poll(PollReason reason) override {
@@ -82,20 +83,35 @@ class WindowHost final : public Host {
     // An idle poll sleeps on the event queue: an event ends the sleep at once.
     // A poll that would sleep looks at the picture first: a program that drew
     // since is busy, and is not slowed.
+    // Slices of 2 ms keep a program that watches the clock while it polls
+    // on time. One that has not read the clock since its last poll can
+    // change nothing until input comes, which ends the wait at once: it
+    // waits for that alone (a quarter second at most, in case).
+    // A program that goes quiet after drawing has its picture shown before
+    // the sleep, however soon after the last present: only a program that
+    // keeps drawing is held to one present every kPresentInterval.
     auto sleep = quietPolls_ < kBusyPolls ? 0ms : pacing::IdleSleep(now - lastActivity_, 0ms);
+    if (sleep > 0ms && !clockRead_) sleep = kInputWait;
+    clockRead_ = false;
     ++quietPolls_;
     if (sleep > 0ms && watch_.Changed(GetVga())) {
       pictureChanged_ = true;
       Touch();
       sleep = 0ms;
     }
+    if (sleep > 0ms && (pictureChanged_ || mustPresent_)) {
+      lastCheck_ = now;
+      PresentIfChanged();
+    }
     if (sleep == 0ms) {
-      PumpEvents();
+      // A run of busy polls reads the display's queue once a millisecond:
+      // each read costs system calls, and a program polls far more often.
+      if (now - lastPump_ >= kBusyPumpInterval) PumpEvents();
     } else {
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>(sleep.count()))) {
         HandleEvent(event);
-        PumpEvents();
+        TakeEvents();
       }
       EndIfWindowGone();
     }
@@ -126,7 +142,10 @@ class WindowHost final : public Host {
     }
   }
 
-  double SecondsSinceMidnight() override { return LocalSecondsSinceMidnight(); }
+  double SecondsSinceMidnight() override {
+    clockRead_ = true;
+    return LocalSecondsSinceMidnight();
+  }
 
   void ModeChanged() override { mustPresent_ = true; }
   void CharSetLoaded() override { mustPresent_ = true; }
@@ -139,9 +158,18 @@ class WindowHost final : public Host {
   }
 
  private:
+  // Reads the display's queue once, then handles what SDL holds.
   void PumpEvents() {
+    SDL_PumpEvents();
+    TakeEvents();
+  }
+
+  // Handles the events SDL holds without reading the display again (each
+  // SDL_PollEvent would).
+  void TakeEvents() {
+    lastPump_ = Clock::now();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) HandleEvent(event);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) HandleEvent(event);
     EndIfWindowGone();
   }
 
@@ -200,8 +228,11 @@ class WindowHost final : public Host {
         break;
       case SDL_MOUSEMOTION:
         // Not activity: a program that reacts draws, and a poll sees that.
+        // The next polls do not sleep, so that the program's next look at
+        // the mouse finds it moved.
         windowX_ = e.motion.x;
         windowY_ = e.motion.y;
+        quietPolls_ = std::min(quietPolls_, kBusyPolls - kPollsAfterMotion);
         break;
       case SDL_MOUSEWHEEL: {
         Touch();
@@ -282,69 +313,32 @@ class WindowHost final : public Host {
     return pictureChanged;
   }
 
-  // Renders and uploads only the rows that changed; the arrow drawn into
-  // the picture (now or at the last present) takes every row. A picture
-  // with nothing drawn on top is rendered straight into the texture.
+  // Renders and scales only the rows that changed; the arrow drawn into
+  // the picture (now or at the last present) takes every row.
   void Present(const PointerState& pointer) {
     const Vga& vga = GetVga();
     int first, last;
     watch_.TakeChangedRows(first, last);
-    if (pointer.visible || pointerShown_.visible || !texture_) first = 0, last = std::numeric_limits<int>::max();
     int w, h;
     FrameSize(w, h);
     if (w <= 0 || h <= 0) return;
-    if (!texture_ || textureW_ != w || textureH_ != h) {
-      texture_.reset();
-      texture_.reset(
-          SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h));
-      textureW_ = w;
-      textureH_ = h;
-      first = 0, last = h - 1;
-    }
-    if (!texture_) return;
+    const bool resized = frame_.width != w || frame_.height != h;
+    if (pointer.visible || pointerShown_.visible || resized) first = 0, last = h - 1;
     first = std::max(first, 0);
     last = std::min(last, h - 1);
     if (first <= last) {
-      if (pointer.visible || IsTextMode(vga.mode))
-        UploadFromFrame(pointer, first, last);
-      else
-        RenderIntoTexture(first, last);
+      RenderFrameRows(frame_, first, last);
+      hostpicture::DrawTextCursor(frame_, vga);
+      if (pointer.visible) {
+        int maxX, maxY, fx, fy;
+        MouseVirtualRange(maxX, maxY);
+        hostpicture::VirtualToFrame(frame_, maxX, maxY, pointer.vx, pointer.vy, fx, fy);
+        hostpicture::DrawPointer(frame_, fx, fy);
+      }
     }
-    int ow, oh;
-    SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
-    if (mustPresent_) scaler_.Invalidate();
-    scaler_.Copy(renderer_.get(), texture_.get(), scaling::PlanScale(scaleMode_, w, h, ow, oh),
-                 first, last);
-    SDL_RenderPresent(renderer_.get());
+    presenter_->Present(frame_.rgb.data(), w, h, first, last, scaleMode_, mustPresent_ || resized);
     pointerShown_ = pointer;
     mustPresent_ = false;
-  }
-
-  // The picture with the text cursor and the arrow drawn on top, then its
-  // rows first..last into the texture.
-  void UploadFromFrame(const PointerState& pointer, int first, int last) {
-    const Vga& vga = GetVga();
-    RenderFrameRows(frame_, first, last);
-    hostpicture::DrawTextCursor(frame_, vga);
-    if (pointer.visible) {
-      int maxX, maxY, fx, fy;
-      MouseVirtualRange(maxX, maxY);
-      hostpicture::VirtualToFrame(frame_, maxX, maxY, pointer.vx, pointer.vy, fx, fy);
-      hostpicture::DrawPointer(frame_, fx, fy);
-    }
-    const SDL_Rect rows{0, first, frame_.width, last - first + 1};
-    SDL_UpdateTexture(texture_.get(), &rows, frame_.rgb.data() + size_t(first) * frame_.width, frame_.width * 4);
-  }
-
-  // Rows first..last rendered into the texture's own memory, which saves
-  // the copy an upload would make.
-  void RenderIntoTexture(int first, int last) {
-    const SDL_Rect rows{0, first, textureW_, last - first + 1};
-    void* pixels;
-    int pitch;
-    if (SDL_LockTexture(texture_.get(), &rows, &pixels, &pitch) != 0) return;
-    RenderRowsTo(static_cast<uint32_t*>(pixels), pitch / 4, first, last);
-    SDL_UnlockTexture(texture_.get());
   }
 
   void ToggleFullScreen() {
@@ -356,11 +350,8 @@ class WindowHost final : public Host {
   // Declared in the order they are made; they go in the reverse order.
   std::unique_ptr<window::SdlLibrary> sdl_;
   window::WindowHandle window_;
-  window::RendererHandle renderer_;
-  window::TextureHandle texture_;
-  int textureW_ = 0, textureH_ = 0;
+  std::unique_ptr<window::WindowPresenter> presenter_;
   scaling::ScaleMode scaleMode_;
-  window::ScaledCopy scaler_;
   Frame frame_;
   hostpicture::PictureWatch watch_;
   window::WheelToKeys wheel_;
@@ -369,7 +360,8 @@ class WindowHost final : public Host {
   bool mustPresent_ = true;
   bool pictureChanged_ = false;  // seen by a poll, not yet presented
   bool fullScreen_ = false;
-  Clock::time_point lastCheck_, lastActivity_;
+  bool clockRead_ = false;  // since the last poll
+  Clock::time_point lastCheck_, lastActivity_, lastPump_;
   int quietPolls_ = 0;             // polls in a row without input or a new picture
   int windowX_ = 0, windowY_ = 0;  // the pointer in window pixels
   int held_ = 0;  // the buttons held, as the events tell
@@ -423,7 +415,7 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
   ::setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
   ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
   SDL_SetHint(SDL_HINT_APP_NAME, windowClass.c_str());
-  window::PreferSoftwareRendererWithoutGpu();
+  const bool windowSurface = window::ChooseWindowSurface();
 #ifdef GLYPHRA_HAVE_X11
   window::InstallXErrorGuard();
 #endif
@@ -453,10 +445,10 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
   InitialSize(w, h);
   window::WindowHandle window(SDL_CreateWindow(ProgramTitle(programName).c_str(), SDL_WINDOWPOS_CENTERED,
                                                SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
-  window::RendererHandle renderer(window ? SDL_CreateRenderer(window.get(), -1, 0) : nullptr);
-  if (window && !renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-  if (!renderer) {
-    error = std::string("Kein Fenster möglich (") + SDL_GetError() + "). " + kChooseHost;
+  std::string refused = SDL_GetError();
+  auto presenter = window ? window::WindowPresenter::Make(window.get(), windowSurface, refused) : nullptr;
+  if (!presenter) {
+    error = "Kein Fenster möglich (" + refused + "). " + kChooseHost;
     return nullptr;
   }
 #ifdef GLYPHRA_HAVE_X11
@@ -475,7 +467,7 @@ std::unique_ptr<Host> MakeWindowHost(const std::string& programName, std::string
   SDL_PumpEvents();
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  return std::make_unique<WindowHost>(std::move(sdl), std::move(window), std::move(renderer),
+  return std::make_unique<WindowHost>(std::move(sdl), std::move(window), std::move(presenter),
                                       ScaleModeFromEnvironment());
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -19,11 +20,14 @@ bool HasRenderNode() {
 
 }  // namespace
 
-void PreferSoftwareRendererWithoutGpu() {
+bool ChooseWindowSurface() {
 #ifdef __linux__
-  if (HasRenderNode()) return;
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  const char* driver = std::getenv("SDL_RENDER_DRIVER");
+  if ((driver != nullptr && *driver != '\0') || HasRenderNode()) return false;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return true;
+#else
+  return false;
 #endif
 }
 

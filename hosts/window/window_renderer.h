@@ -1,13 +1,16 @@
 #pragma once
-// Which of SDL's renderers the window host asks for.
+// How the window host draws: into the window's own pixels, or through one
+// of SDL's renderers.
 namespace machine::window {
 
-// Without a GPU (no DRM render node), Mesa runs OpenGL on the CPU: SDL's own
-// software renderer presents a frame in about half the time and starts four
-// times faster, since SDL then neither loads Mesa nor probes OpenGL for the
-// window surface. Sets SDL's hints for that case; SDL_RENDER_DRIVER and
-// SDL_FRAMEBUFFER_ACCELERATION in the environment still win. Call before
+// Without a GPU (no DRM render node), a renderer would draw on the CPU: Mesa's
+// OpenGL, or SDL's software renderer, which stretches a texture into the
+// window's pixels and sends the whole window to the display at each present.
+// The host then scales into the window's pixels itself and sends only the
+// rows that changed, and starts without loading a renderer. True in that
+// case, unless SDL_RENDER_DRIVER in the environment asks for a renderer; then
+// it also tells SDL to keep the window's pixels in plain memory. Call before
 // SDL_Init.
-void PreferSoftwareRendererWithoutGpu();
+bool ChooseWindowSurface();
 
 }  // namespace machine::window

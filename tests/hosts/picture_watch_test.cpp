@@ -68,7 +68,10 @@ TEST(WindowWatch, ChangedRowsRenderAsTheWholePicture) {
       {0x12, [](machine::Vga& v) { v.planes[2][80 * 479 + 79] = 0x81; }, 479, 479},
       {0x12, [](machine::Vga& v) { v.planes[0][80 * 10] = 1, v.planes[3][80 * 12] = 1; }, 10, 12},
       {0x03, [](machine::Vga& v) { v.cells[80 * 3 + 9].ch = 'x'; }, 3 * 16, 3 * 16 + 15},
-      {0x03, [](machine::Vga& v) { v.cursorRow = 5; }, 0, all},
+      {0x03, [](machine::Vga& v) { v.cursorRow = 5; }, 0, 5 * 16 + 15},  // from row 0 to row 5
+      {0x03, [](machine::Vga& v) { v.cursorCol = 7; }, 0, 15},
+      {0x03, [](machine::Vga& v) { v.cursorRow = 30; }, 0, 15},  // off the screen: only the row it left
+      {0x03, [](machine::Vga& v) { v.attribute[1] = 9; }, 0, all},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", rows " << c.first << ".." << c.last);

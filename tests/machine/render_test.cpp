@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "machine/console.h"
 #include "machine/video.h"
 #include "machine_fixture.h"
@@ -115,6 +117,28 @@ TEST_F(RenderTest, RowsIntoPitchedMemoryTouchNothingElse) {
         const uint32_t want = inside ? whole.rgb[size_t(c.first + y) * whole.width + x] : fill;
         ASSERT_EQ(memory[size_t(y + guard) * pitch + x], want) << "row " << c.first + y << ", x " << x;
       }
+    }
+  }
+}
+
+// The canvas's byte order: the same picture, each pixel as R, G, B, 255 in
+// memory, in every kind of mode.
+TEST_F(RenderTest, CanvasOrderIsTheSamePictureByteForByte) {
+  for (int mode : {0x03, 0x13, 0x12}) {
+    SCOPED_TRACE(mode);
+    SetVideoMode(mode);
+    BiosWriteString(2, 3, 0x1E, "Glyphra");
+    if (mode != 0x03) std::memset(SegmentA000() + 321, 0x5A, 200);
+    PortOut(0x3C8, 14);
+    for (uint8_t c : {63, 21, 2}) PortOut(0x3C9, c);
+    Frame xrgb, rgba;
+    RenderFrame(xrgb);
+    RenderFrameRows(rgba, 0, xrgb.height - 1, PixelOrder::Rgba);
+    ASSERT_EQ(rgba.rgb.size(), xrgb.rgb.size());
+    for (size_t i = 0; i < xrgb.rgb.size(); ++i) {
+      const uint32_t p = xrgb.rgb[i];
+      const uint8_t bytes[4] = {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255};
+      ASSERT_EQ(std::memcmp(&rgba.rgb[i], bytes, 4), 0) << "pixel " << i;
     }
   }
 }

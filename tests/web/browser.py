@@ -10,9 +10,13 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))), "web"))
+import serve  # noqa: E402
 
 
 def find_chromium():
@@ -32,7 +36,10 @@ class Server:
 
     def __init__(self, folder):
         handler = functools.partial(_QuietHandler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self._start(http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler))
+
+    def _start(self, httpd):
+        self.httpd = httpd
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -40,6 +47,14 @@ class Server:
     def close(self):
         self.httpd.shutdown()
         self.httpd.server_close()
+
+
+class PageServer(Server):
+    """The kit's page of one folder (build-web/web), served as ./kit.sh web
+    serves it (web/serve.py): its files alone, compressed."""
+
+    def __init__(self, folder, extra_headers=None):
+        self._start(serve.make_server(folder, quiet=True, extra_headers=extra_headers))
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
@@ -56,7 +71,7 @@ class ProtocolError(RuntimeError):
 class Browser:
     """One headless Chromium with a fresh profile; pages through Page."""
 
-    def __init__(self, downloads=None):
+    def __init__(self, downloads=None, extra_args=()):
         path = find_chromium()
         if path is None:
             raise FileNotFoundError("no chromium on PATH (or set GLYPHRA_CHROMIUM)")
@@ -64,7 +79,7 @@ class Browser:
         args = [path, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--disable-extensions", "--mute-audio", "--remote-debugging-pipe",
-                "--user-data-dir=" + self.profile, "about:blank"]
+                "--user-data-dir=" + self.profile, *extra_args, "about:blank"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses to run as root with its sandbox
         to_browser_r, self._to_browser = os.pipe()

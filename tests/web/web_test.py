@@ -9,12 +9,15 @@ WEB_DIR is build-web/web (the page and the module), NATIVE_BUILD the native
 build with the programs. Exits 77 when there is no Chromium."""
 
 import base64
+import gzip
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+import urllib.error
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
@@ -125,7 +128,7 @@ class PageProgram:
     def point(self, x, y):
         """The page position of the centre of pixel (x, y) of the 320 x 200 screen."""
         ax, ay, aw, ah = self.area
-        return ax + (2 * x + 1) * aw // 640, ay + (2 * y + 1) * ah // 400
+        return ax + (2 * x + 1) * aw / 640, ay + (2 * y + 1) * ah / 400
 
     def settle(self):
         """Until the program has seen the last input and shows what it made of it."""
@@ -173,7 +176,7 @@ class PageProgram:
 class WebTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = browser.Server(WEB_DIR)
+        cls.server = browser.PageServer(WEB_DIR)
         cls.downloads = tempfile.mkdtemp(prefix="glyphra-downloads-")
         cls.browser = browser.Browser(downloads=cls.downloads)
 
@@ -297,6 +300,10 @@ class WebTest(unittest.TestCase):
         self.assertIn("demo.GL2", page.eval(LISTED))
         kept = page.eval("Array.from(FS.readFile('/kit/my-fonts/demo.GL2'))")
         self.assertEqual(bytes(kept), expected)
+        # The recovery copy, written while the tab saved and gone with the
+        # save, stays gone: a deletion right after a rewrite is no other
+        # tab's change.
+        self.assertEqual([n for n in page.eval("FS.readdir('/kit/my-fonts')") if n.startswith(".")], [".", ".."])
 
     def test_unsaved_work_in_a_tab_is_offered_at_the_next_visit(self):
         # A new GL2 font drawn and not saved: its recovery copy reaches
@@ -367,36 +374,252 @@ class WebTest(unittest.TestCase):
         finally:
             shutil.rmtree(work, ignore_errors=True)
 
-    def test_two_tabs_keep_what_the_other_saved(self):
+    def test_textfont_starts_on_a_font_chosen_from_the_folder(self):
         work = tempfile.mkdtemp(prefix="glyphra-web-")
         try:
-            paths = {}
-            for name in ("One.FNT", "Two.FNT"):
-                paths[name] = os.path.join(work, name)
-                with open(paths[name], "wb") as f:
-                    f.write(bytes(4096))
+            # A font whose glyphs are stripes: every row of code c is c.
+            path = os.path.join(work, "Stripes.FNT")
+            with open(path, "wb") as f:
+                f.write(bytes(c for c in range(256) for _ in range(16)))
+            headless_run(os.path.join(NATIVE, "textmode", "textfont"), work, "snap end.png\n", args=[path])
+            expected = png_rgb(os.path.join(work, "end.png"))
+            page = self.open("?program=textfont")
+            upload(page, path)
+            # The page asks for the font first; the folder's fonts are offered.
+            self.assertIn("Stripes.FNT", page.eval(CHOICES))
+            self.assertNotIn("SOURCES.md", page.eval(CHOICES))
+            box = page.eval("""(() => { const b = document.querySelector('button[data-choice="Stripes.FNT"]');
+                const r = b.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()""")
+            page.click(*box)
+            page.wait_for("window.glyphra !== undefined && glyphra.ended && glyphra.exitCode === 0")
+            self.assertIn("arg=Stripes.FNT", page.eval("location.search"))
+            width, height, rgba = page.canvas_pixels()
+            rgb = bytes(b for i, b in enumerate(rgba) if i % 4 != 3)
+            self.assertEqual((width, height), (640, 400))
+            # The same picture in the new glyphs, but for the text cursor,
+            # which the page draws and the headless host's snapshot leaves out:
+            # scan lines 13 and 14 of one cell.
+            differing = {(i // 3 % 640, i // 3 // 640) for i in range(0, len(rgb), 3) if rgb[i:i + 3] != expected[i:i + 3]}
+            self.assertTrue(differing, "no cursor drawn")
+            x0, y0 = min(x for x, _ in differing) // 8 * 8, min(y for _, y in differing) // 16 * 16
+            self.assertLessEqual(differing, {(x0 + dx, y0 + dy) for dx in range(8) for dy in (13, 14)})
+            self.assertGreater(len(set(expected[i:i + 3] for i in range(0, len(expected), 3))), 1)
+            page.call("Page.close")
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+    def test_a_narrow_page_lists_the_folder_in_one_column_without_scrolling_sideways(self):
+        work = tempfile.mkdtemp(prefix="glyphra-web-")
+        try:
+            path = os.path.join(work, "L" * 196 + ".FNT")
+            with open(path, "wb") as f:
+                f.write(bytes(4096))
+            page = self.browser.new_page(360, 640)
+            page.open(self.server.url)
+            upload(page, path)
+            self.assertLessEqual(page.eval("document.documentElement.scrollWidth"), 360)
+            # One column, each button on the line of its own name.
+            rows = page.eval("""[...document.querySelectorAll('#file-list li')].map(li => {
+                const n = li.querySelector('.name').getBoundingClientRect();
+                const b = li.querySelector('button').getBoundingClientRect();
+                return [n.left, n.top, n.bottom, b.top, b.bottom, b.right]; })""")
+            self.assertGreater(len(rows), 10)
+            self.assertEqual(len({round(r[0]) for r in rows}), 1)
+            for name_left, name_top, name_bottom, top, bottom, right in rows:
+                self.assertLess(top, name_bottom)
+                self.assertGreater(bottom, name_top)
+                self.assertLessEqual(right, 360)
+            page.call("Page.close")
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+    def test_a_pointer_between_css_pixels_lands_on_the_pixel_under_it(self):
+        # A 1000 x 400 viewport makes the stage 426.66 px wide: a PC pixel
+        # is 1.33 CSS pixels, and the picture starts between two of them.
+        # Each point lies a fifth of a CSS pixel inside the PC pixel's edge.
+        for column, row, offset in ((16, 190, .15), (41, 170, .85), (67, 150, .15), (108, 120, .85), (150, 100, .15),
+                                    (176, 80, .85), (198, 61, .15), (249, 44, .85), (275, 28, .15), (310, 5, .85)):
+            with self.subTest(column=column, row=row):
+                page = self.browser.new_page(1000, 400)
+                page.open(self.server.url + "?program=glyphra-probe")
+                PageProgram(page).settle()
+                left, top, width, height = page.eval("""(() => {
+                    const r = document.getElementById('screen').getBoundingClientRect();
+                    return [r.left, r.top, r.width, r.height]; })()""")
+                stage = page.eval("document.getElementById('stage').getBoundingClientRect().width")
+                self.assertNotEqual(stage, round(stage))
+                self.assertNotEqual(left, round(left))
+                page.key("Enter")
+                PageProgram(page).settle()
+                page.click(left + (column + offset) * width / 320, top + (row + offset) * height / 200)
+                page.wait_for("glyphra.ended")
+                text = page.eval("document.getElementById('text').textContent")
+                # The driver counts 640 across mode 13h's 320 pixels.
+                x, y = map(int, text.split("Klick ")[1].split(",")[:2])
+                self.assertEqual((x // 2, y), (column, row))
+                page.call("Page.close")
+
+    def test_shift_tab_leaves_the_picture(self):
+        page = self.open("?program=glyphra-probe")
+        PageProgram(page).settle()
+        self.assertEqual(page.eval("document.activeElement.id"), "stage")
+        page.key("Tab", modifiers=8)
+        self.assertNotEqual(page.eval("document.activeElement.id"), "stage")
+        self.assertFalse(page.eval("glyphra.ended"))
+        page.call("Page.close")
+
+    def test_the_server_sends_the_page_alone_and_compressed(self):
+        def get(path, gzip_ok=True):
+            request = urllib.request.Request(self.server.url + path,
+                                             headers={"Accept-Encoding": "gzip" if gzip_ok else "identity"})
+            try:
+                with urllib.request.urlopen(request, timeout=30) as answer:
+                    return answer.status, dict(answer.headers), answer.read()
+            except urllib.error.HTTPError as error:
+                return error.code, dict(error.headers), b""
+
+        for path in ("CMakeFiles/", "Makefile", "cmake_install.cmake", "../", "%2e%2e/CMakeCache.txt", ".hidden"):
+            with self.subTest(path=path):
+                self.assertEqual(get(path)[0], 404)
+        with open(os.path.join(WEB_DIR, "kit.wasm"), "rb") as f:
+            wasm = f.read()
+        status, headers, body = get("kit.wasm")
+        self.assertEqual((status, headers["Content-Type"], headers.get("Content-Encoding")),
+                         (200, "application/wasm", "gzip"))
+        self.assertLess(len(body), len(wasm) // 2)
+        self.assertEqual(gzip.decompress(body), wasm)
+        status, headers, body = get("kit.wasm", gzip_ok=False)
+        self.assertEqual((status, headers.get("Content-Encoding"), body), (200, None, wasm))
+        self.assertEqual(get("?program=editor")[1]["Content-Type"], "text/html; charset=utf-8")
+
+    def test_two_tabs_saving_in_turn_keep_every_font(self):
+        # Two tabs run the editor on the same folder and save in turn: new
+        # fonts with F2, copies with the conversion, a deletion; a fresh tab
+        # then lists what both made, and no temporary file of a save.
+        first, second = self.open("?program=editor"), self.open("?program=editor")
+        tabs = [PageProgram(first), PageProgram(second)]
+        for tab in tabs:
+            tab.settle()
+
+        def new_font(tab, name):
+            tab.run(Session().key("1").line(name).line("8").key("F2"))
+
+        def convert_first_font(tab, name):  # A1.FNT is first in the picker
+            tab.run(Session().key("4").key("Home").key("Enter").line(name).line("8"))
+
+        def holds(tab, name):
+            tab.page.wait_for("FS.analyzePath('/kit/my-fonts/%s').exists && !glyphra.syncing"
+                              " && !glyphra.syncPending" % name)
+
+        def fresh_listing():
+            page = self.open("")
+            names = page.eval(LISTED)
+            stored = page.eval("FS.readdir('/kit/my-fonts')")
+            page.call("Page.close")
+            self.assertEqual([n for n in stored if n.endswith(".tmp")], [])
+            return names
+
+        new_font(tabs[1], "A1.FNT")
+        new_font(tabs[0], "A2.FNT")
+        listed = fresh_listing()
+        self.assertIn("A1.FNT", listed)
+        self.assertIn("A2.FNT", listed)
+
+        convert_first_font(tabs[1], "A3")
+        holds(tabs[0], "A1.FNT")
+        convert_first_font(tabs[0], "A4")
+        listed = fresh_listing()
+        for name in ("A1.FNT", "A2.FNT", "A3.FNT", "A4.FNT", "KRAX16.FNT"):
+            self.assertIn(name, listed)
+
+        # A deletion in one tab stays one when the other saves next.
+        holds(tabs[1], "A2.FNT")
+        tabs[1].run(Session().key("7").key("Home").key("Down").key("Enter").line("j"))
+        new_font(tabs[0], "A5.FNT")
+        listed = fresh_listing()
+        self.assertNotIn("A2.FNT", listed)
+        for name in ("A1.FNT", "A3.FNT", "A4.FNT", "A5.FNT"):
+            self.assertIn(name, listed)
+        for tab in tabs:
+            self.assertNotIn("A2.FNT", tab.page.eval(LISTED))
+            tab.run(Session().key("0"))
+            tab.page.wait_for("glyphra.ended")
+            tab.page.call("Page.close")
+
+    def test_a_save_the_storage_refuses_fails_and_keeps_the_work(self):
+        page = self.open("?program=editor")
+        program = PageProgram(page)
+        program.settle()
+        cell = (3 + 9 * (ord("A") % 35) + 2, 3 + 21 * (ord("A") // 35) + 2)
+        program.run(Session().key("1").line("Q1.FNT").line("8").click(*cell).click(106 + 3, 11 + 3).key("Enter"))
+        # The storage full: F2 shows the failed save, not a frozen screen.
+        page.eval(REFUSE_WRITES)
+        program.run(Session().key("F2"))
+        self.assertTrue(page.eval("glyphra.storageFull"))
+        page.wait_for("document.getElementById('storage').textContent.includes('belegt')")
+        # The folder is as it was: no Q1.FNT, in this tab either.
+        self.assertFalse(page.eval("FS.analyzePath('/kit/my-fonts/Q1.FNT').exists"))
+        self.assertIn("voll", page.eval("document.getElementById('storage').textContent"))
+        # A key brings the editing screen back; with room again, the next
+        # save asks for a name (Enter keeps it) and keeps the work.
+        page.eval("window.glyphraRefusing = false")
+        program.run(Session().key("Enter").key("F2").line(""))
+        page.wait_for("!glyphra.syncing && !glyphra.syncPending")
+        self.assertFalse(page.eval("glyphra.storageFull"))
+        fresh = self.open("")
+        saved = bytes(fresh.eval("Array.from(FS.readFile('/kit/my-fonts/Q1.FNT'))"))
+        self.assertEqual(len(saved), 256 * 8)
+        self.assertEqual(saved[65 * 8], 0x80)  # A's top left pixel, set before the failed save
+        self.assertNotIn("voll", fresh.eval("document.getElementById('storage').textContent"))
+        for tab in (page, fresh):
+            tab.call("Page.close")
+
+    def test_an_upload_in_one_tab_reaches_the_other(self):
+        work = tempfile.mkdtemp(prefix="glyphra-web-")
+        try:
+            path = os.path.join(work, "One.FNT")
+            with open(path, "wb") as f:
+                f.write(bytes(4096))
             first, second = self.open(""), self.open("")
-            # An upload in one tab reaches the other's folder.
-            upload(first, paths["One.FNT"])
+            upload(first, path)
             second.wait_for("%s.includes('One.FNT') && !glyphra.syncing" % LISTED)
-            # A file deleted in the second tab (as the editor deletes) stays
-            # deleted when the first tab saves next, and that save is kept.
-            second.eval("FS.unlink('/kit/my-fonts/One.FNT'), Module.glyphraSyncFiles()")
-            second.wait_for("!%s.includes('One.FNT') && !glyphra.syncing && !glyphra.syncPending" % LISTED)
-            upload(first, paths["Two.FNT"])
-            for page in (first, second):
-                page.open(self.server.url)
-                names = page.eval(LISTED)
-                self.assertIn("Two.FNT", names)
-                self.assertNotIn("One.FNT", names)
-                self.assertIn("KRAX16.FNT", names)
         finally:
             shutil.rmtree(work, ignore_errors=True)
 
 
+# IndexedDB of the page refusing writes as a full storage does: the
+# transaction aborts with a QuotaExceededError (DevTools' quota override does
+# not reach IndexedDB's writes in this Chromium). Until glyphraRefusing is false.
+REFUSE_WRITES = """(() => {
+    window.glyphraRefusing = true;
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (stores, mode) {
+        const t = transaction.apply(this, arguments);
+        if (mode !== 'readwrite' || !window.glyphraRefusing) return t;
+        const full = new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        Object.defineProperty(t, 'error', {get: () => full});
+        const objectStore = t.objectStore;
+        t.objectStore = function () {
+            const store = objectStore.apply(t, arguments);
+            const put = store.put;
+            store.put = function () {
+                const request = put.apply(store, arguments);
+                queueMicrotask(() => { try { t.abort(); } catch (e) {} });
+                return request;
+            };
+            return store;
+        };
+        return t;
+    };
+    return true;
+})()"""
+
 # Whether leaving the page makes the browser ask first.
 LEAVING_ASKS = ("(() => { const e = new Event('beforeunload', {cancelable: true});"
                 " window.dispatchEvent(e); return e.defaultPrevented; })()")
+
+# The files the page offers to start a program with.
+CHOICES = "[...document.querySelectorAll('#choice-list button')].map(b => b.dataset.choice)"
 
 # The names of the page's list of the user's folder.
 LISTED = "[...document.querySelectorAll('#file-list button')].map(b => b.dataset.file)"
@@ -418,7 +641,7 @@ class ConverterPageTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.server = browser.Server(WEB_DIR)
+        cls.server = browser.PageServer(WEB_DIR)
         cls.downloads = tempfile.mkdtemp(prefix="glyphra-downloads-")
         cls.browser = browser.Browser(downloads=cls.downloads)
         cls.work = tempfile.mkdtemp(prefix="glyphra-web-convert-")
@@ -698,7 +921,7 @@ def main():
     if browser.find_chromium() is None:
         print("skipped: no chromium (set GLYPHRA_CHROMIUM)")
         return 77
-    for name in ("index.html", "page.js", "kit.js", "kit.wasm", "kit.data"):
+    for name in ("index.html", "page.js", "convert_page.js", "kit.js", "kit.wasm", "kit.data"):
         if not os.path.exists(os.path.join(WEB_DIR, name)):
             print("%s has no %s: build the page first (./kit.sh web)" % (WEB_DIR, name), file=sys.stderr)
             return 1
