@@ -244,7 +244,7 @@
       }
       for (const file of Object.keys(result.files).sort()) saveBytes(file, result.files[file]);
     });
-    item.append(' ', select, button);
+    item.append(element('span', {className: 'convert-download'}, [select, ' ', button]));
   };
 
   // ---- the fonts as web fonts ----
