@@ -2,8 +2,9 @@
 # Glyphra's one entry point: sets up what a fresh Debian machine lacks,
 # builds the kit, and runs its tests or one of its programs.
 #
-#   ./kit.sh run PROGRAM [ARGS]   build PROGRAM and run it (editor: in my-fonts/,
-#                                 the others in demos/, beside FONTS/)
+#   ./kit.sh run PROGRAM [ARGS]   build PROGRAM (in BUILD-run/) and run it
+#                                 (editor: in my-fonts/, the others in demos/,
+#                                 beside FONTS/)
 #   ./kit.sh check                build everything and run the test suite once
 #   ./kit.sh test                 the same, then again with the sanitizers,
 #                                 then the fuzzers, then the browser build in
@@ -13,8 +14,11 @@
 #
 # GLYPHRA_BUILD (default build/ of the kit; a relative one is taken from the
 # current folder) and GLYPHRA_JOBS (default: all cores) choose the build
-# directory and the parallel jobs; GLYPHRA_WEB_BUILD (default build-web/ of
-# the kit) the browser build's, GLYPHRA_WEB_PORT (default 8022) its port.
+# directory and the parallel jobs; ./kit.sh run builds beside it in
+# BUILD-run/, without -Werror and without tests, so that neither rebuilds
+# the other's objects. GLYPHRA_WEB_BUILD (default build-web/ of the kit)
+# chooses the browser build's folder, GLYPHRA_WEB_PORT (default 8022) its
+# port.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -51,11 +55,21 @@ test_packages=(
 web_packages=(
   emscripten python3 cmake make pkg-config dpkg-dev bzip2 xz-utils
 )
+# Only for the browser tests, which are skipped without it.
 browser_packages=(
   chromium
 )
 
-programs=(editor textfont demo-widths demo-menu demo-chooser demo-browse demo-viewer demo-shapes demo-textmode)
+# The programs, from the kit's table of them: name, the folder of the build
+# that holds it, and where it runs (my-fonts or demos).
+programs=()
+declare -A program_folder program_runs_in
+while read -r name folder _ _ _ runs_in; do
+  case "$name" in '' | '#'*) continue ;; esac
+  programs+=("$name")
+  program_folder[$name]=$folder
+  program_runs_in[$name]=$runs_in
+done <"$root/cmake/programs.txt"
 
 say() { echo "kit.sh: $*" >&2; }
 
@@ -77,27 +91,58 @@ as_root() {
     sudo "$@"
   else
     say "need root (or sudo) to run: $*"
-    exit 1
+    return 1
   fi
 }
 
-# Installs those of the given Debian packages that are missing; nothing when
-# all are there.
+apt() {
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" </dev/null
+}
+
+# Installs those of one group of Debian packages that are missing; nothing
+# when all are there. When apt-get refuses the group (a package it does not
+# know, or cannot fetch), each package is tried on its own, so one cannot
+# keep the others out. Fails naming the packages still missing.
+apt_updated=0
 install_packages() {
   if ! command -v dpkg-query >/dev/null; then
     say "no dpkg-query: not a Debian system, make sure these are installed: $*"
-    return
+    return 0
   fi
-  local missing=() package
+  local missing=() failed=() package
   for package in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$package")
     fi
   done
-  [ "${#missing[@]}" -eq 0 ] && return
+  [ "${#missing[@]}" -eq 0 ] && return 0
   say "installing ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get update </dev/null
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
+  if [ "$apt_updated" -eq 0 ]; then
+    apt update || say "apt-get update failed; installing from the package lists there are"
+    apt_updated=1
+  fi
+  apt install -y --no-install-recommends "${missing[@]}" && return 0
+  if [ "${#missing[@]}" -eq 1 ]; then
+    failed=("${missing[@]}")
+  else
+    for package in "${missing[@]}"; do
+      apt install -y --no-install-recommends "$package" || failed+=("$package")
+    done
+  fi
+  [ "${#failed[@]}" -eq 0 ] && return 0
+  say "could not install: ${failed[*]}"
+  return 1
+}
+
+# Installs the named groups (run check test web), each on its own; a group
+# that stays incomplete ends kit.sh once all are tried.
+install_groups() {
+  local group packages status=0
+  for group in "$@"; do
+    packages="${group}_packages[@]"
+    install_packages "${!packages}" || status=1
+  done
+  [ "$status" -eq 0 ] || { say "packages missing, see above"; exit 1; }
 }
 
 # The whole suite, warnings as errors, in $build.
@@ -126,23 +171,31 @@ run_sanitized_suite() {
 }
 
 run_check() {
-  install_packages "${run_packages[@]}" "${check_packages[@]}"
+  install_groups run check
   run_suite
 }
 
 run_tests() {
-  install_packages "${run_packages[@]}" "${check_packages[@]}" "${test_packages[@]}" \
-    "${web_packages[@]}" "${browser_packages[@]}"
+  install_groups run check test web
+  install_packages "${browser_packages[@]}" || say "no Chromium: the browser tests will be skipped"
   enable_debian_sources
   run_suite
   run_sanitized_suite
-  # Every fuzz target for 30 seconds, built with clang in $build-fuzz.
+  run_fuzzers
+  build_web -DGLYPHRA_WEB_TESTS=ON
+  run_browser_tests
+}
+
+# Every fuzz target for 30 seconds, built with clang in $build-fuzz.
+run_fuzzers() {
   GLYPHRA_FUZZ_BUILD="$build-fuzz" GLYPHRA_JOBS="$jobs" "$root/fuzz/fuzz.sh" all 30
-  # The browser build in headless Chromium, against the headless host of $build;
-  # skipped (77) only where no Chromium could be installed.
-  build_web
+}
+
+# The browser build in headless Chromium, against the headless host of $build;
+# skipped (77) only where no Chromium could be installed.
+run_browser_tests() {
   local status=0
-  python3 "$root/tests/web/web_test.py" "$web_build/web" "$build" || status=$?
+  python3 "$root/tests/web/web_test.py" "$web_build/web-test" "$build" || status=$?
   [ "$status" -eq 77 ] && say "browser tests skipped: no Chromium" && status=0
   return "$status"
 }
@@ -173,17 +226,18 @@ SOURCES
 }
 
 # The nine programs for the browser: one module, built with Debian's
-# emscripten in $web_build. Its JavaScript tools need the acorn parser, which
-# Debian keeps in /usr/share/nodejs, where a node of another origin on PATH
-# does not look.
+# emscripten in $web_build/web; with -DGLYPHRA_WEB_TESTS=ON also a module
+# with the test probe and the frame benchmark besides, in $web_build/web-test.
+# Its JavaScript tools need the acorn parser, which Debian keeps in
+# /usr/share/nodejs, where a node of another origin on PATH does not look.
 build_web() {
   export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-  emcmake cmake -S "$root" -B "$web_build" -DCMAKE_BUILD_TYPE=Release -DGLYPHRA_WERROR=ON
+  emcmake cmake -S "$root" -B "$web_build" -DCMAKE_BUILD_TYPE=Release -DGLYPHRA_WERROR=ON "$@"
   cmake --build "$web_build" -j"$jobs"
 }
 
 run_web() {
-  install_packages "${web_packages[@]}"
+  install_groups web
   enable_debian_sources
   build_web
   local port=${GLYPHRA_WEB_PORT:-8022}
@@ -191,14 +245,6 @@ run_web() {
   exec python3 "$root/web/serve.py" --bind 127.0.0.1 --port "$port" "$web_build/web"
 }
 
-# Where the build puts each program.
-binary_of() {
-  case "$1" in
-    editor) echo "$build/editor/editor" ;;
-    textfont) echo "$build/textmode/textfont" ;;
-    demo-*) echo "$build/demos/${1#demo-}/$1" ;;
-  esac
-}
 
 # The command line of textfont and demo-viewer is a file name. One that names
 # a file from the folder the user is in (for textfont also without its .FNT)
@@ -220,9 +266,7 @@ run_program() {
   local program=${1:-}
   [ -n "$program" ] || usage
   shift
-  local known=0 name
-  for name in "${programs[@]}"; do [ "$name" = "$program" ] && known=1; done
-  if [ "$known" -eq 0 ]; then
+  if [ -z "${program_folder[$program]:-}" ]; then
     say "no program \"$program\"; the programs are: ${programs[*]}"
     exit 2
   fi
@@ -230,19 +274,20 @@ run_program() {
   if [ "$#" -gt 0 ] && { [ "$program" = textfont ] || [ "$program" = demo-viewer ]; }; then
     args=("$(file_argument "$program" "$*")")
   fi
-  install_packages "${run_packages[@]}"
+  install_groups run
   # No -Werror here: a newer compiler's new warning must not keep a program
   # from starting. Tests and benchmarks stay out, so their frameworks need
-  # not be installed.
-  cmake -S "$root" -B "$build" -DGLYPHRA_WERROR=OFF -DGLYPHRA_TESTS=OFF -DGLYPHRA_BENCH=OFF
-  cmake --build "$build" -j"$jobs" --target "$program"
-  local binary
-  binary=$(binary_of "$program")
+  # not be installed. Its own folder, so that ./kit.sh check, with other
+  # flags, keeps its objects.
+  local run_build="$build-run"
+  cmake -S "$root" -B "$run_build" -DGLYPHRA_WERROR=OFF -DGLYPHRA_TESTS=OFF -DGLYPHRA_BENCH=OFF
+  cmake --build "$run_build" -j"$jobs" --target "$program"
+  local binary="$run_build/${program_folder[$program]}/$program"
   if [ ! -x "$binary" ]; then
     say "built $program, but found no $binary"
     exit 1
   fi
-  if [ "$program" = editor ]; then
+  if [ "${program_runs_in[$program]}" = my-fonts ]; then
     # The editor works on a copy of the kit's fonts, so they stay as shipped.
     if [ ! -d "$root/my-fonts" ]; then
       cp -R "$root/FONTS" "$root/my-fonts"
@@ -256,6 +301,9 @@ run_program() {
   fi
   exec "$binary" "${args[@]}"
 }
+
+# Sourced (by its tests), it only defines the above.
+[ "${BASH_SOURCE[0]}" = "$0" ] || return 0
 
 case "${1:-}" in
   test | check)

@@ -158,13 +158,14 @@ web_build=${GLYPHRA_WEB_BUILD:-$root/build-web}
 if [ "$quick" = 0 ] && command -v emcmake >/dev/null; then
   say "building the browser version in $web_build"
   (export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-   emcmake cmake -S "$root" -B "$web_build" -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+   emcmake cmake -S "$root" -B "$web_build" -DCMAKE_BUILD_TYPE=Release -DGLYPHRA_WEB_TESTS=ON >/dev/null &&
      nice cmake --build "$web_build" -j"$jobs") >"$out/web_build.log" 2>&1 ||
     say "the browser build failed (see $out/web_build.log)"
 fi
-if [ -f "$web_build/web/kit.wasm" ]; then
+# The frame benchmark is in the test module (web-test/), beside the programs.
+if [ -f "$web_build/web-test/kit.wasm" ]; then
   say "running web_figures (headless Chromium)"
-  GLYPHRA_BENCH_QUICK=$quick python3 "$root/bench/web/web_figures.py" "$web_build/web" "$out/web.json" \
+  GLYPHRA_BENCH_QUICK=$quick python3 "$root/bench/web/web_figures.py" "$web_build/web-test" "$out/web.json" \
     --native "$build" >"$out/web.txt" 2>&1 ||
     say "web_figures failed: $(tail -1 "$out/web.txt")"
 fi

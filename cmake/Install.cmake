@@ -13,7 +13,6 @@
 #   share/man/man1/                a page for each command
 include(GNUInstallDirs)
 
-set(GLYPHRA_PROGRAMS editor textfont demo-widths demo-menu demo-chooser demo-browse demo-viewer demo-shapes demo-textmode)
 set(GLYPHRA_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/glyphra)
 set(GLYPHRA_DATA_DIR ${CMAKE_INSTALL_DATADIR}/glyphra)
 

@@ -11,10 +11,8 @@ std::string LoadFont(std::string& fileName) {
   if (fileName.find('.') == std::string::npos) fileName += ".GL1";
 
   // A missing name (or one that is no normal file) and an empty file give no
-  // font. Reading never creates or deletes a file: an empty one may be a font
-  // that another program is still writing.
-  if (machine::FileLength(fileName) <= 0) return {};
-
+  // font; the read alone looks the name up. Reading never creates or deletes
+  // a file: an empty one may be a font that another program is still writing.
   std::optional<std::string> data = machine::ReadFileBytes(fileName, 0, fontrecord::kMaxFileBytes);
   if (!data || data->empty()) return {};
   return fontrecord::FromFileBytes(std::move(*data));

@@ -17,7 +17,7 @@
 #include "base/cp437.h"
 #include "base/files/atomic_write.h"
 #include "machine/internal.h"
-#include "machine/pc.h"
+#include "machine/host.h"
 
 namespace machine {
 namespace fs = std::filesystem;

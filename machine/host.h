@@ -39,6 +39,11 @@ class Host {
   virtual void FilesChanged() {}   // a file was written, created or deleted
 };
 
+// The host the PC's parts call (machine/host.cpp). Boot and the tests
+// attach one for a program's run (RunProgram of machine/pc.h does it).
+void AttachHost(Host* host);  // nullptr: a null host (no input, a fixed clock)
+Host& CurrentHost();
+
 // Thrown by a host to switch the PC off (closed window, exhausted script,
 // Ctrl+C). RunProgram catches it and returns exitCode. Deliberately no
 // std::exception, so that no handler for errors can swallow it.

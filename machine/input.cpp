@@ -6,7 +6,7 @@
 
 #include "machine/close_request.h"
 #include "machine/internal.h"
-#include "machine/pc.h"
+#include "machine/host.h"
 #include "machine/termination.h"
 #include "machine/video.h"
 

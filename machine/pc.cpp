@@ -1,4 +1,4 @@
-// The PC as a whole: its reset, the attached host, and running a program.
+// The PC as a whole: its reset, and running a program.
 #include "machine/pc.h"
 
 #include "machine/dosfs.h"
@@ -8,24 +8,6 @@
 #include "machine/video.h"
 
 namespace machine {
-namespace {
-
-// Stands in when no host is attached: no input, no waiting, 10:00 o'clock.
-class NullHost : public Host {
- public:
-  void Poll(PollReason) override {}
-  void Wait(uint32_t) override {}
-  double SecondsSinceMidnight() override { return 36000.0; }
-};
-
-NullHost nullHost;
-Host* attached = nullptr;
-
-}  // namespace
-
-void AttachHost(Host* host) { attached = host; }
-
-Host& CurrentHost() { return attached != nullptr ? *attached : nullHost; }
 
 void ResetPc(const PcConfig& config) {
   internal::ResetInput(config.mouseInstalled);

@@ -1,5 +1,5 @@
 #pragma once
-// The whole PC: its reset, the host it runs on, and running a program on it.
+// The whole PC: its reset, and running a program on it with a host.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,9 +17,6 @@ struct PcConfig {
 // The start state a DOS prompt leaves: mode 03h, screen clear, cursor top
 // left, empty keyboard buffer, mouse reset state.
 void ResetPc(const PcConfig& config);
-
-void AttachHost(Host* host);  // nullptr: a null host (no input, a fixed clock)
-Host& CurrentHost();
 
 // Resets the PC, attaches `host`, runs `program`, tells the host the program
 // ended. Returns the program's result, or the exit code of a PowerOff.

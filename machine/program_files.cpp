@@ -8,7 +8,7 @@
 
 #include "base/files/atomic_write.h"
 #include "machine/dosfs.h"
-#include "machine/pc.h"
+#include "machine/host.h"
 
 namespace machine {
 namespace {

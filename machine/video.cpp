@@ -2,12 +2,12 @@
 #include "machine/video.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "machine/host.h"
 #include "machine/input.h"
 #include "machine/internal.h"
-#include "machine/pc.h"
 
 namespace machine::rom {
 extern const uint8_t kROM8X8[2048];

@@ -23,13 +23,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 command -v compare >/dev/null || { echo "make_pictures.sh: compare is missing (Debian package imagemagick)"; exit 1; }
 
+# Where the build puts a program, from the kit's table of them.
 binary_of() {
-  case "$1" in
-    editor) echo "$build/editor/editor" ;;
-    textfont) echo "$build/textmode/textfont" ;;
-    demo-*) echo "$build/demos/${1#demo-}/$1" ;;
-    *) return 1 ;;
-  esac
+  local name folder
+  while read -r name folder _; do
+    [ "$name" = "$1" ] && echo "$build/$folder/$name" && return 0
+  done < <(grep -v '^#' "$root/cmake/programs.txt")
+  return 1
 }
 
 # make INPUT: the picture of INPUT in $work/picture.png, or a line why not.

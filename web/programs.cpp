@@ -1,7 +1,8 @@
-// The browser build's one module: every program of the kit, chosen by the
-// page with the first argument ("editor", "demo-shapes", ...), the others
-// passed on as its command line. The editor runs in the user's folder,
-// every other program in demos/ beside FONTS/, as ./kit.sh run does.
+// The browser build's module: every program of the kit, chosen by the page
+// with the first argument ("editor", "demo-shapes", ...), the others passed
+// on as its command line. The editor runs in the user's folder, every other
+// program in demos/ beside FONTS/, as ./kit.sh run does. The module of the
+// browser tests also has the test probe and the frame benchmark.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -11,42 +12,35 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/web/frames_program.h"
-#include "demos/browse/demo_browse.h"
-#include "demos/chooser/demo_chooser.h"
-#include "demos/menu/demo_menu.h"
-#include "demos/shapes/demo_shapes.h"
-#include "demos/textmode/demo_textmode.h"
-#include "demos/viewer/demo_viewer.h"
-#include "demos/widths/demo_widths.h"
-#include "editor/editor.h"
 #include "hosts/boot.h"
+#include "kit_programs.h"
+#ifdef GLYPHRA_WEB_TEST_PROGRAMS
+#include "bench/web/frames_program.h"
 #include "tests/probe/probe.h"
-#include "textmode/textfont.h"
+#endif
 
 namespace {
 
-struct Program {
-  const char* name;
-  int (*run)();
-  const char* folder;
-};
-
-// The page lists the first nine; the probe and the frame benchmark serve
-// the browser tests and bench/.
-constexpr Program kPrograms[] = {
-    {"editor", RunEditor, "/kit/my-fonts"},
-    {"textfont", RunTextfont, "/kit/demos"},
-    {"demo-widths", RunDemoWidths, "/kit/demos"},
-    {"demo-menu", RunDemoMenu, "/kit/demos"},
-    {"demo-chooser", RunDemoChooser, "/kit/demos"},
-    {"demo-browse", RunDemoBrowse, "/kit/demos"},
-    {"demo-viewer", RunDemoViewer, "/kit/demos"},
-    {"demo-shapes", RunDemoShapes, "/kit/demos"},
-    {"demo-textmode", RunDemoTextmode, "/kit/demos"},
+#ifdef GLYPHRA_WEB_TEST_PROGRAMS
+// They serve the browser tests and bench/.
+constexpr KitProgram kTestPrograms[] = {
     {"glyphra-probe", RunProbe, "/kit/demos"},
     {"bench-frames", RunFramesBenchmark, "/kit/demos"},
 };
+#endif
+
+// The program of that name, or nullptr.
+const KitProgram* FindProgram(std::string_view name) {
+  for (const KitProgram& program : kKitPrograms) {
+    if (name == program.name) return &program;
+  }
+#ifdef GLYPHRA_WEB_TEST_PROGRAMS
+  for (const KitProgram& program : kTestPrograms) {
+    if (name == program.name) return &program;
+  }
+#endif
+  return nullptr;
+}
 
 constexpr const char* kUserFolder = "/kit/my-fonts";
 
@@ -91,24 +85,24 @@ void Ended(int code) {
 
 int main(int argc, char** argv) {
   const std::string_view wanted = argc > 1 ? argv[1] : "";
-  for (const Program& program : kPrograms) {
-    if (wanted != program.name) continue;
-    if (chdir(program.folder) != 0) {
-      std::fprintf(stderr, "%s: der Ordner %s fehlt.\n", program.name, program.folder);
-      Ended(1);
-      return 1;
-    }
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if ((wanted == "textfont" || wanted == "demo-viewer") && args.size() == 2)
-      args[1] = ResolveFileArgument(wanted, args[1]);
-    std::vector<char*> pointers;
-    for (std::string& arg : args) pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-    const int code = machine::BootProgram(program.name, int(args.size()), pointers.data(), program.run);
-    Ended(code);
-    return code;
+  const KitProgram* program = FindProgram(wanted);
+  if (program == nullptr) {
+    std::fprintf(stderr, "Kein Programm \"%.*s\".\n", int(wanted.size()), wanted.data());
+    Ended(2);
+    return 2;
   }
-  std::fprintf(stderr, "Kein Programm \"%.*s\".\n", int(wanted.size()), wanted.data());
-  Ended(2);
-  return 2;
+  if (chdir(program->folder) != 0) {
+    std::fprintf(stderr, "%s: der Ordner %s fehlt.\n", program->name, program->folder);
+    Ended(1);
+    return 1;
+  }
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if ((wanted == "textfont" || wanted == "demo-viewer") && args.size() == 2)
+    args[1] = ResolveFileArgument(wanted, args[1]);
+  std::vector<char*> pointers;
+  for (std::string& arg : args) pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+  const int code = machine::BootProgram(program->name, int(args.size()), pointers.data(), program->run);
+  Ended(code);
+  return code;
 }

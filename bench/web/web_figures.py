@@ -16,6 +16,9 @@
 
     web_figures.py WEB_DIR [JSON_OUT] [--native BUILD] [--only waiting|frames]
 
+WEB_DIR is build-web/web-test, the module with the frame benchmark (built
+with -DGLYPHRA_WEB_TESTS=ON).
+
 Prints the figures; JSON_OUT gets them for bench/run_all.sh."""
 
 import argparse

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# ./kit.sh run as a user types it, from a folder of their own: a relative
-# GLYPHRA_BUILD is made in that folder and built without -Werror; the file
-# names given to textfont (without its .FNT) and demo-viewer are files of that
-# folder, while a name that is none stays a DOS name of the program's folder.
-# The programs run headless from a script. Argument: the build directory
-# (unused: kit.sh builds its own).
+# ./kit.sh run as a user types it, from a folder of their own: the run
+# build beside a relative GLYPHRA_BUILD (BUILD-run) is made in that folder and
+# built without -Werror; the file names given to textfont (without its .FNT)
+# and demo-viewer are files of that folder, while a name that is none stays a
+# DOS name of the program's folder. The programs run headless from a script.
+# Argument: the build directory (unused: kit.sh builds its own).
 set -u
 src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
@@ -31,8 +31,8 @@ kit() {  # kit SCRIPT_TEXT PROGRAM ARGS...: ./kit.sh run from $user, exit code i
 
 kit "charset $work/charset.bin" textfont "my fonts/MINE16"
 [ "$status" -eq 0 ] || fail "textfont ended with $status"
-[ -x "$user/rel/build/textmode/textfont" ] || fail "the relative GLYPHRA_BUILD was not made in the user's folder"
-grep -qx 'GLYPHRA_WERROR:BOOL=OFF' "$user/rel/build/CMakeCache.txt" || fail "./kit.sh run builds with -Werror"
+[ -x "$user/rel/build-run/textmode/textfont" ] || fail "the run build was not made beside the relative GLYPHRA_BUILD in the user's folder"
+grep -qx 'GLYPHRA_WERROR:BOOL=OFF' "$user/rel/build-run/CMakeCache.txt" || fail "./kit.sh run builds with -Werror"
 cmp -s "$work/charset.bin" "$user/my fonts/MINE16.FNT" || fail "textfont did not load my fonts/MINE16.FNT of the user's folder"
 
 kit "key Esc" demo-viewer mytext.txt

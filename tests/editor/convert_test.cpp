@@ -199,20 +199,24 @@ TEST(ConvertTest, DialogueShowsTheFontsValues) {
 }
 
 TEST(ConvertTest, WaysOutWriteNothing) {
-  const char* const scripts[] = {
-      "key 4\nkey Esc\n",                   // the font list
-      "key 4\nkey Enter\nline\n",           // an empty target name
-      "key 4\nkey Enter\nline b\nkey n\n",  // an existing target, not confirmed
+  const struct {
+    const char* script;
+    const char* target;  // what B.GL1 holds before
+  } cases[] = {
+      {"key 4\nkey Esc\n", "old"},                   // the font list
+      {"key 4\nkey Enter\nline\n", "old"},           // an empty target name
+      {"key 4\nkey Enter\nline b\nkey n\n", "old"},  // an existing target, not confirmed
+      {"key 4\nkey Enter\nline b\nkey n\n", ""},     // an empty one exists as well
   };
-  for (const char* script : scripts) {
-    SCOPED_TRACE(script);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.script) + " over \"" + c.target + "\"");
     const fs::path dir = MakeTempDir("convert_out");
     WriteBytes(dir / "A.GL1", PatternFont(8, 8, 1, 0xFF));
-    WriteBytes(dir / "B.GL1", "old");
-    HeadlessRun run = RunHeadless(RunEditor, std::string(script) + "key 0\n", dir);
+    WriteBytes(dir / "B.GL1", c.target);
+    HeadlessRun run = RunHeadless(RunEditor, std::string(c.script) + "key 0\n", dir);
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     EXPECT_EQ(HostNames(dir), (std::vector<std::string>{"A.GL1", "B.GL1"}));
-    EXPECT_EQ(ReadBytes(dir / "B.GL1"), "old");
+    EXPECT_EQ(ReadBytes(dir / "B.GL1"), c.target);
   }
 }
 

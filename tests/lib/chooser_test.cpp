@@ -256,11 +256,14 @@ TEST_F(ChooserTest, ScrollingThroughTwentyNames) {
   MakeFiles(dir, Numbered(20));
   const std::string pick = ClickRow(0) + ClickRow(0);  // double click on the top row
   const std::string down = kClickDown;
+  std::string eightDowns;
+  for (int i = 0; i < 8; ++i) eightDowns += "key Down\n";
   struct Case {
     std::string name, script, want;
   };
   const Case cases[] = {
       {"one page down", down + pick, "F08.TXT"},
+      {"Down past the eighth row pages by seven", eightDowns + pick, "F08.TXT"},
       {"second click stops at last - 7", down + down + pick, "F13.TXT"},
       {"further clicks keep it", down + down + down + down + pick, "F13.TXT"},
       {"up button pulls the selection into view", down + down + ClickRow(7) + kClickUp + "key Enter\n", "F13.TXT"},

@@ -5,8 +5,9 @@ the native build running the same programs with the same input.
 
     web_test.py WEB_DIR NATIVE_BUILD
 
-WEB_DIR is build-web/web (the page and the module), NATIVE_BUILD the native
-build with the programs. Exits 77 when there is no Chromium."""
+WEB_DIR is build-web/web-test (the page and the module with the test probe,
+built with -DGLYPHRA_WEB_TESTS=ON), NATIVE_BUILD the native build with the
+programs. Exits 77 when there is no Chromium."""
 
 import base64
 import gzip

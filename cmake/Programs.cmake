@@ -1,0 +1,20 @@
+# The kit's programs, read from cmake/programs.txt: GLYPHRA_PROGRAMS holds
+# their names; GLYPHRA_PROGRAM_<name>_<FIELD> each one's FOLDER, LIBRARY,
+# RUN, HEADER and RUNS_IN.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/programs.txt)
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/programs.txt GLYPHRA_PROGRAM_LINES REGEX "^[^#]")
+set(GLYPHRA_PROGRAMS)
+foreach(line ${GLYPHRA_PROGRAM_LINES})
+  string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
+  list(LENGTH fields count)
+  if(NOT count EQUAL 6)
+    message(FATAL_ERROR "cmake/programs.txt: needs six fields: ${line}")
+  endif()
+  list(GET fields 0 name)
+  list(APPEND GLYPHRA_PROGRAMS ${name})
+  set(index 1)
+  foreach(field FOLDER LIBRARY RUN HEADER RUNS_IN)
+    list(GET fields ${index} GLYPHRA_PROGRAM_${name}_${field})
+    math(EXPR index "${index} + 1")
+  endforeach()
+endforeach()
