@@ -6,6 +6,7 @@
 
 #include "convert/bitmap_font.h"
 #include "convert/family_name.h"
+#include "base/outside_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -55,12 +56,12 @@ class Lines {
   }
 
   long Number(const Words& words, size_t index) const {
-    if (index >= words.size()) Fail(std::string(words[0]) + " braucht mehr Zahlen");
+    if (index >= words.size()) Fail(outside::Shown(words[0]) + " braucht mehr Zahlen");
     long value = 0;
     const std::string_view word = words[index];
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc() || end != word.data() + word.size() || value < INT_MIN / 4 || value > INT_MAX / 4) {
-      Fail("»" + std::string(word) + "« ist keine Zahl");
+      Fail(outside::Quoted(word) + " ist keine Zahl");
     }
     return value;
   }
@@ -120,7 +121,7 @@ void ReadChar(Lines& lines, PlacedGlyph& glyph, Words& words) {
       glyph.xOffset = int(lines.Number(words, 3));
       glyph.yOffset = int(lines.Number(words, 4));
       if (glyph.width < 0 || glyph.height < 0 || glyph.width > kMaxBitmapSide || glyph.height > kMaxBitmapSide) {
-        lines.Fail("die Glyphe ist " + std::string(words[1]) + " x " + std::string(words[2]) +
+        lines.Fail("die Glyphe ist " + outside::Shown(words[1]) + " x " + outside::Shown(words[2]) +
                    " Pixel groß (erlaubt: bis 256)");
       }
       hasBox = true;
@@ -133,10 +134,10 @@ void ReadChar(Lines& lines, PlacedGlyph& glyph, Words& words) {
         if (!lines.Next(words) || words[0] == "ENDCHAR") lines.Fail("der Glyphe fehlen Zeilen");
         const std::string_view row = words[0];
         if (row.size() < digits) {
-          lines.Fail("die Zeile »" + std::string(row) + "« ist zu kurz für " + std::to_string(glyph.width) + " Pixel");
+          lines.Fail("die Zeile " + outside::Quoted(row) + " ist zu kurz für " + std::to_string(glyph.width) + " Pixel");
         }
         for (char c : row) {
-          if (HexDigit(c) < 0) lines.Fail("»" + std::string(row) + "« ist keine Hexadezimalzahl");
+          if (HexDigit(c) < 0) lines.Fail(outside::Quoted(row) + " ist keine Hexadezimalzahl");
         }
         uint8_t* pixel = glyph.pixels.data() + size_t(y) * glyph.width;
         for (int x = 0; x < glyph.width; x += 4) {
@@ -182,7 +183,7 @@ SourceFont ReadBdf(const std::string& text, const std::string& name) {
       box.xOffset = int(lines.Number(words, 3));
       box.yOffset = int(lines.Number(words, 4));
       if (box.width < 0 || box.height < 0 || box.width > kMaxBitmapSide || box.height > kMaxBitmapSide) {
-        lines.Fail("die Zellen sind " + std::string(words[1]) + " x " + std::string(words[2]) +
+        lines.Fail("die Zellen sind " + outside::Shown(words[1]) + " x " + outside::Shown(words[2]) +
                    " Pixel groß (erlaubt: bis 256)");
       }
       font.fontBox = box;

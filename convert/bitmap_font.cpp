@@ -100,7 +100,10 @@ Bounds CellBounds(const BitmapFont& bitmap, const std::string& name) {
       }
     }
   }
-  if (cell.right <= cell.left || cell.top <= cell.bottom) throw ConvertError("Die Schrift " + name + " hat keine Glyphenzellen.");
+  if (cell.right <= cell.left || cell.top <= cell.bottom) {
+    throw ConvertError("Die Schrift " + name + " ist leer: keine ihrer Glyphen hat ein gesetztes Pixel, und sie gibt " +
+                       "keine Zeilenhöhe an. Es gibt nichts umzuwandeln; ist es die richtige Datei?");
+  }
   if (cell.right - cell.left > kMaxBitmapSide || cell.top - cell.bottom > kMaxBitmapSide) {
     throw ConvertError("Die Glyphen der Schrift " + name + " reichen über mehr als 256 x 256 Pixel.");
   }

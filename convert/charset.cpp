@@ -10,6 +10,7 @@
 
 #include "convert/font_model.h"
 #include "base/cp437.h"
+#include "base/outside_text.h"
 
 namespace convert {
 namespace {
@@ -111,7 +112,7 @@ Charset FindCharset(const std::string& registryText, const std::string& encoding
     charset.codePoints = *table;
     return charset;
   }
-  throw ConvertError("Der Zeichensatz " + registryText + "-" + encodingText + " der Schrift " + name +
+  throw ConvertError("Der Zeichensatz " + outside::Shown(registryText) + "-" + outside::Shown(encodingText) + " der Schrift " + name +
                      " lässt sich nicht nach Unicode abbilden.");
 }
 

@@ -17,6 +17,7 @@
 #include "convert/psf_format.h"
 #include "convert/ttf_format.h"
 #include "convert/woff_format.h"
+#include "base/outside_text.h"
 
 namespace fs = std::filesystem;
 
@@ -267,11 +268,11 @@ std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& tar
   const std::optional<Format> to = options.to ? options.to : FormatOf(target);
   if (!from) {
     throw ConvertError(fromInput ? "Der Typ der Standardeingabe ist nicht zu erkennen; --from sagt ihn (etwa --from gl1)."
-                                 : "Der Typ der Quelle »" + source.string() + "« ist an der Endung nicht zu erkennen.");
+                                 : "Der Typ der Quelle " + outside::Quoted(source.string()) + " ist an der Endung nicht zu erkennen.");
   }
-  if (!to) throw ConvertError("Der Typ des Ziels »" + target.string() + "« ist an der Endung nicht zu erkennen.");
-  if (!CanWrite(*to)) throw ConvertError("In den Typ des Ziels »" + target.string() + "« schreibt glyphra-convert nicht.");
-  const std::string name = "»" + source.string() + "«";
+  if (!to) throw ConvertError("Der Typ des Ziels " + outside::Quoted(target.string()) + " ist an der Endung nicht zu erkennen.");
+  if (!CanWrite(*to)) throw ConvertError("In den Typ des Ziels " + outside::Quoted(target.string()) + " schreibt glyphra-convert nicht.");
+  const std::string name = outside::Quoted(source.string());
   std::vector<std::string> notices;
   ReadRequest request{options.pixelSize, options.face, options.codePage, false, nullptr};
   if (!fromInput) {
@@ -288,8 +289,8 @@ std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& tar
     // descriptor never names a page that is not there.
     if (toOutput) throw ConvertError("Eine BMFont-Schrift sind zwei Dateien; sie lässt sich nicht in die Standardausgabe schreiben.");
     const BmFontFiles files = WriteBmFont(request.whole ? font : KitAsWhole(FitForKit(font, *to, options, name, notices), false), family);
-    WriteOutputFile(target.parent_path() / files.pageName, files.page);
-    WriteOutputFile(target, files.descriptor);
+    WriteOutputFile(target.parent_path() / files.pageName, files.page, &notices);
+    WriteOutputFile(target, files.descriptor, &notices);
     return notices;
   }
   std::string written;
@@ -302,7 +303,7 @@ std::vector<std::string> ConvertFile(const fs::path& source, const fs::path& tar
   if (toOutput) {
     WriteStandardOutput(options.gzipOutput ? Gzip(written) : written);
   } else {
-    WriteOutputFile(target, written);
+    WriteOutputFile(target, written, &notices);
   }
   return notices;
 }

@@ -12,13 +12,14 @@
 #include "convert/font_model.h"
 #include "base/files/atomic_write.h"
 #include "base/files/error_text.h"
+#include "base/outside_text.h"
 
 namespace fs = std::filesystem;
 
 namespace convert {
 namespace {
 
-std::string Quoted(const fs::path& file) { return "»" + file.string() + "«"; }
+std::string Quoted(const fs::path& file) { return outside::Quoted(file.string()); }
 
 std::string Reason(int error) { return files::ErrorText(error); }
 
@@ -137,11 +138,31 @@ void WriteStandardOutput(const std::string& bytes) {
   }
 }
 
-void WriteOutputFile(const fs::path& file, const std::string& bytes) {
+void WriteOutputFile(const fs::path& file, const std::string& bytes, std::vector<std::string>* notices) {
   const std::string data = IsGzipName(file) ? Gzip(bytes) : bytes;
-  const int error = files::WriteFileAtomically(file, data);
-  if (error == EISDIR) throw ConvertError("Das Ziel " + Quoted(file) + " ist ein Verzeichnis.");
-  if (error != 0) throw ConvertError("Das Ziel " + Quoted(file) + " lässt sich nicht schreiben: " + Reason(error) + ".");
+  const files::SaveResult saved = files::SaveFile(file, data);
+  if (saved.error == 0 && saved.attributesError != 0 && notices != nullptr) {
+    notices->push_back("Warnung: " + Quoted(file) +
+                       " hat nicht alle erweiterten Attribute und Zugriffsrechte (ACL) der alten Datei bekommen: " +
+                       Reason(saved.attributesError) + ".");
+  }
+  if (saved.error == 0) return;
+  if (saved.renamed) {
+    throw ConvertError("Das Ziel " + Quoted(file) + " ist geschrieben, aber sein Verzeichnis ließ sich nicht auf den " +
+                       "Datenträger bringen (" + Reason(saved.error) + "): nach einem Stromausfall kann es den alten " +
+                       "Inhalt haben. Bitte den Datenträger prüfen und noch einmal umwandeln.");
+  }
+  if (saved.error == EISDIR) throw ConvertError("Das Ziel " + Quoted(file) + " ist ein Verzeichnis.");
+  std::error_code noFolder;
+  if (saved.error == ENOENT && file.is_relative() && fs::current_path(noFolder).empty() && noFolder) {
+    throw ConvertError("Das aktuelle Verzeichnis gibt es nicht mehr (gelöscht?), so lässt sich das Ziel " + Quoted(file) +
+                       " nicht darin anlegen; bitte in einem vorhandenen Verzeichnis starten.");
+  }
+  if (saved.error == ENOENT) {
+    throw ConvertError("Das Verzeichnis für das Ziel " + Quoted(file) +
+                       " gibt es nicht (mehr, gelöscht?); bitte ein vorhandenes Verzeichnis angeben.");
+  }
+  throw ConvertError("Das Ziel " + Quoted(file) + " lässt sich nicht schreiben: " + Reason(saved.error) + ".");
 }
 
 }  // namespace convert

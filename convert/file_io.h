@@ -4,6 +4,7 @@
 // write never damages an existing file. Only regular files are read.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace convert {
 
@@ -14,7 +15,10 @@ bool IsGzipName(const std::filesystem::path& file);
 
 // Throws ConvertError with a German sentence when the file cannot be read.
 std::string ReadInputFile(const std::filesystem::path& file);
-void WriteOutputFile(const std::filesystem::path& file, const std::string& bytes);
+// A warning for the user (attributes of the old file that the new one could
+// not be given) goes to `notices`.
+void WriteOutputFile(const std::filesystem::path& file, const std::string& bytes,
+                     std::vector<std::string>* notices = nullptr);
 
 // Standard input and output, as the source or target "-".
 std::string ReadStandardInput();

@@ -386,7 +386,9 @@ SourceFont KitAsWhole(const GlyphSet& set, bool equivalents) {
 }
 
 GlyphSet FitToKit(const SourceFont& font, const FitRules& rules, std::vector<std::string>& notices) {
-  if (font.width < 1 || font.height < 1) throw ConvertError("Die Schrift hat keine Glyphenzellen (Breite oder Höhe 0).");
+  if (font.width < 1 || font.height < 1) {
+    throw ConvertError("Die Schrift ist leer: ihre Zeichen sind 0 Pixel breit oder hoch. Es gibt nichts umzuwandeln.");
+  }
   const CodePage& page = CodePage::Get(rules.codePage);
   const std::array<int, kGlyphs> chosen = ChooseGlyphs(font, page);
   const Selection selection = Select(font, chosen);

@@ -5,8 +5,11 @@
 #include FT_FREETYPE_H
 #include FT_BDF_H
 #include FT_FONT_FORMATS_H
+#include FT_OUTLINE_H
 #include FT_SFNT_NAMES_H
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -108,6 +111,31 @@ bool ChooseSize(FT_Face face, std::optional<int> pixelSize, const std::string& n
   return true;
 }
 
+// Loads glyph `index` and draws it in one bit a pixel, after its box is
+// known to fit the kit's limit: a damaged font (a tiny unitsPerEm, huge
+// outlines) is refused at its first such glyph, before FreeType allocates
+// a bitmap of that box. False when FreeType cannot load or draw it.
+bool LoadWithinLimit(FT_Face face, FT_UInt index, FT_ULong code, const std::string& name) {
+  if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) return false;
+  FT_GlyphSlot slot = face->glyph;
+  long long width = slot->bitmap.width, height = slot->bitmap.rows;
+  if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    // 26.6 fixed point, rounded outwards to whole pixels as the renderer does.
+    width = ((static_cast<long long>(box.xMax) + 63) >> 6) - (static_cast<long long>(box.xMin) >> 6);
+    height = ((static_cast<long long>(box.yMax) + 63) >> 6) - (static_cast<long long>(box.yMin) >> 6);
+  }
+  if (width > kMaxBitmapSide || height > kMaxBitmapSide) {
+    char character[16];
+    std::snprintf(character, sizeof character, "U+%04lX", static_cast<unsigned long>(code));
+    throw ConvertError("Die Glyphen der Schrift " + name + " reichen über mehr als 256 x 256 Pixel: die für " +
+                       character + " allein misst " + std::to_string(width) + " x " + std::to_string(height) +
+                       " Pixel. Die Schrift ist beschädigt, oder --size ist zu groß.");
+  }
+  return slot->format == FT_GLYPH_FORMAT_BITMAP || FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) == 0;
+}
+
 PlacedGlyph Rendered(FT_GlyphSlot slot, FT_ULong code) {
   PlacedGlyph glyph;
   glyph.encoding = long(code);
@@ -197,7 +225,6 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, c
     font.boxesInCell = strike;  // a strike's boxes are its cells
   }
   const bool unicode = font.properties["CHARSET_REGISTRY"] == "ISO10646";
-  const FT_Int32 load = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME;
   std::map<FT_UInt, size_t> drawn;  // glyph index -> its place in font.glyphs
   std::set<FT_UInt> skipped;
   FT_UInt index = 0;
@@ -215,7 +242,7 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, c
       font.glyphs[found->second].moreEncodings.push_back(long(code));
       continue;
     }
-    if (FT_Load_Glyph(rawFace, index, load) != 0) continue;
+    if (!LoadWithinLimit(rawFace, index, code, name)) continue;
     PlacedGlyph glyph = Rendered(rawFace->glyph, code);
     if (unicode && request.onlyCodePage != nullptr && IsControlPicture(long(code), glyph.width)) {
       skipped.insert(index);
@@ -231,13 +258,25 @@ SourceFont ReadFreeTypeFont(const std::string& bytes, const std::string& name, c
   // an OpenType bitmap font is its .notdef box: drawn at code 0 too, it is
   // the stand-in for missing characters there, no NUL of its own.
   if (!FT_IS_SCALABLE(rawFace) && !font.properties.count("DEFAULT_CHAR") && !font.glyphs.empty() && font.glyphs[0].encoding == 0 &&
-      FT_Load_Glyph(rawFace, 0, load) == 0) {
+      LoadWithinLimit(rawFace, 0, 0, name)) {
     const PlacedGlyph fallback = Rendered(rawFace->glyph, 0);
     const PlacedGlyph& nul = font.glyphs[0];
     if (fallback.pixels == nul.pixels && fallback.width == nul.width && fallback.xOffset == nul.xOffset &&
         fallback.yOffset == nul.yOffset) {
       font.properties["DEFAULT_CHAR"] = "0";
     }
+  }
+  // The cell of an OpenType bitmap font, and of any font the kit made, starts
+  // at the origin, and a character-cell font's reaches its advance, blank
+  // columns included, as a BDF font's box gives them: glyphs keep their place
+  // when the cell's left columns hold no ink in any glyph.
+  if (!x11 && (!FT_IS_SCALABLE(rawFace) || kitValues) && !font.glyphs.empty()) {
+    const FT_Size_Metrics& metrics = rawFace->size->metrics;
+    BitmapFont::Box box;
+    box.width = FT_IS_FIXED_WIDTH(rawFace) ? std::clamp(font.glyphs[0].advance.value_or(1), 1, kMaxBitmapSide) : 1;
+    box.yOffset = int(std::clamp<long>(-((-metrics.descender + 32) >> 6), -kMaxBitmapSide, kMaxBitmapSide));
+    box.height = int(std::clamp<long>(((metrics.ascender + 32) >> 6) - box.yOffset, 0, kMaxBitmapSide));
+    if (box.height > 0) font.fontBox = box;
   }
   SourceFont cells = CellFont(font, name);
   for (const auto& [glyph, place] : drawn) skipped.erase(glyph);  // a glyph also drawn for another character

@@ -6,6 +6,7 @@
 
 #include "convert/code_page.h"
 #include "convert/file_io.h"
+#include "base/outside_text.h"
 
 namespace convert {
 namespace {
@@ -56,30 +57,30 @@ std::optional<Format> NamedFormat(const std::string& value) {
 std::string TakeValue(const std::string& option, const std::string& value, ConvertOptions& options) {
   if (option == "--from" || option == "--to") {
     const std::optional<Format> format = NamedFormat(value);
-    if (!format) return "Die Option " + option + " braucht einen Typ wie fnt, gl1, psf, bdf oder bmfont, nicht »" + value + "«.";
+    if (!format) return "Die Option " + option + " braucht einen Typ wie fnt, gl1, psf, bdf oder bmfont, nicht " + outside::Quoted(value) + ".";
     (option == "--from" ? options.from : options.to) = format;
     if (option == "--to") options.gzipOutput = IsGzipName("x." + value);
     return "";
   }
   if (option == "--strikes") {
-    if (!ParseStrikes(value, options.strikes)) return "Die Option --strikes braucht Vielfache wie 2,3 (1 bis 255), nicht »" + value + "«.";
+    if (!ParseStrikes(value, options.strikes)) return "Die Option --strikes braucht Vielfache wie 2,3 (1 bis 255), nicht " + outside::Quoted(value) + ".";
     return "";
   }
   int number = 0;
   if (option == "--size") {
-    if (!ParseByte(value, number) || number == 0) return "Die Option --size braucht eine Pixelgröße von 1 bis 255, nicht »" + value + "«.";
+    if (!ParseByte(value, number) || number == 0) return "Die Option --size braucht eine Pixelgröße von 1 bis 255, nicht " + outside::Quoted(value) + ".";
     options.pixelSize = number;
   } else if (option == "--codepage") {
     if (!ParseNumber(value, number, 0, 99999) ||
         std::find(std::begin(kCodePages), std::end(kCodePages), number) == std::end(kCodePages)) {
-      return "Die Option --codepage braucht eine dieser Codepages: " + CodePageList() + "; nicht »" + value + "«.";
+      return "Die Option --codepage braucht eine dieser Codepages: " + CodePageList() + "; nicht " + outside::Quoted(value) + ".";
     }
     options.codePage = number;
   } else if (option == "--face") {
-    if (!ParseNumber(value, number, 0, 65535)) return "Die Option --face braucht die Nummer einer Schrift ab 0, nicht »" + value + "«.";
+    if (!ParseNumber(value, number, 0, 65535)) return "Die Option --face braucht die Nummer einer Schrift ab 0, nicht " + outside::Quoted(value) + ".";
     options.face = number;
   } else {
-    if (!ParseByte(value, number)) return "Die Option " + option + " braucht eine Zahl von 0 bis 255, nicht »" + value + "«.";
+    if (!ParseByte(value, number)) return "Die Option " + option + " braucht eine Zahl von 0 bis 255, nicht " + outside::Quoted(value) + ".";
     (option == "--spacing" ? options.spacing : options.spaceWidth) = number;
   }
   return "";
@@ -131,7 +132,7 @@ bool ReadArguments(const std::vector<std::string>& args, CommandLine& line, std:
       line.error = TakeValue(option, value, line.options);
       if (!line.error.empty()) return false;
     } else {
-      line.error = "Unbekannte Option " + option + ".";
+      line.error = "Unbekannte Option " + outside::Shown(option) + ".";
       return false;
     }
   }
@@ -142,12 +143,12 @@ bool ReadArguments(const std::vector<std::string>& args, CommandLine& line, std:
 bool FindTypes(CommandLine& line) {
   if (!line.options.from && line.source != "-") line.options.from = FormatOf(line.source);
   if (line.options.from && !CanRead(*line.options.from)) {
-    line.error = "Diesen Typ liest glyphra-convert nicht, es schreibt ihn nur: »" + line.source + "«.";
+    line.error = "Diesen Typ liest glyphra-convert nicht, es schreibt ihn nur: " + outside::Quoted(line.source) + ".";
     return false;
   }
   if (line.info) {
     if (line.source == "-" || !line.options.from) {
-      line.error = line.source == "-" ? "--info liest eine Datei, nicht die Standardeingabe." : "Der Typ von »" + line.source + "« ist an der Endung nicht zu erkennen.";
+      line.error = line.source == "-" ? "--info liest eine Datei, nicht die Standardeingabe." : "Der Typ von " + outside::Quoted(line.source) + " ist an der Endung nicht zu erkennen.";
       return false;
     }
     return true;
@@ -156,14 +157,14 @@ bool FindTypes(CommandLine& line) {
   if (!line.options.to || (!line.options.from && line.source != "-")) {
     const std::string& name = line.options.to ? line.source : line.target;
     line.error = name == "-" ? "Für - als Ziel sagt --to den Typ (etwa --to psf)."
-                             : "Der Typ von »" + name +
-                                   "« ist an der Endung nicht zu erkennen (.fnt, .gl1, .gl2, .psf, .psfu, .bdf, .png, "
+                             : "Der Typ von " + outside::Quoted(name) +
+                                   " ist an der Endung nicht zu erkennen (.fnt, .gl1, .gl2, .psf, .psfu, .bdf, .png, "
                                    ".pcf, .hex, .otb, .h, .ttf, .otf, .ttc, .otc, .woff, .woff2, .dfont, .pfa, .pfb, "
                                    ".psf.gz, .psfu.gz, .bdf.gz, .pcf.gz; BMFont mit --to bmfont).";
     return false;
   }
   if (!CanWrite(*line.options.to)) {
-    line.error = "In diesen Typ schreibt glyphra-convert nicht: »" + line.target + "«.";
+    line.error = "In diesen Typ schreibt glyphra-convert nicht: " + outside::Quoted(line.target) + ".";
     return false;
   }
   return true;

@@ -2,7 +2,7 @@
 # Runs the fuzz targets of fuzz/ for a given time each and prints what they
 # did: executions, coverage (edges and features) and corpus size, or the
 # finding. Usage: fuzz/fuzz.sh TARGET|all SECONDS
-#   TARGET: font, textfont, font_list, viewer_lines, script or convert
+#   TARGET: font, textfont, font_list, editor, viewer_lines, script, convert or convert_roundtrip
 # The fuzzers are built (with clang) in GLYPHRA_FUZZ_BUILD, default build-fuzz/.
 # Each target starts from its seed corpus fuzz/TARGET/corpus/ and keeps what it
 # learns in BUILD/corpus/TARGET/; a crash, hang or leak is saved under
@@ -12,7 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${GLYPHRA_FUZZ_BUILD:-$root/build-fuzz}
 jobs=${GLYPHRA_JOBS:-2}
-targets=(font textfont font_list editor recovery viewer_lines script convert)
+targets=(font textfont font_list editor recovery viewer_lines script convert convert_roundtrip)
 
 usage() {
   echo "usage: fuzz/fuzz.sh TARGET|all SECONDS   (targets: ${targets[*]})" >&2
@@ -41,6 +41,7 @@ options() {
     viewer_lines) echo -max_len=16384 ;;
     script) echo -max_len=4096 ;;
     convert) echo -max_len=32768 ;;
+    convert_roundtrip) echo -max_len=8200 ;;  # 256 glyphs of 32 rows and the set's five values
   esac
 }
 

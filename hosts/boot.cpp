@@ -16,6 +16,7 @@
 #include "base/cp437.h"
 #include "base/files/atomic_write.h"
 #include "base/files/error_text.h"
+#include "base/outside_text.h"
 #ifdef __EMSCRIPTEN__
 #include "hosts/web/web_host.h"
 #else
@@ -154,7 +155,7 @@ int Boot(const std::string& name, int argc, char** argv, int (*program)(), HostK
     for (const HostChoice& candidate : kHosts)
       if (hostSetting == candidate.name) choice = &candidate;
     if (choice == nullptr) {
-      Complain(name, "GLYPHRA_HOST=" + hostSetting + " gibt es nicht; möglich sind " + AllHosts() + ".");
+      Complain(name, "GLYPHRA_HOST=" + outside::Shown(hostSetting) + " gibt es nicht; möglich sind " + AllHosts() + ".");
       return kUsageExitCode;
     }
   }

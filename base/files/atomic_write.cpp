@@ -4,6 +4,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/xattr.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -61,16 +65,27 @@ Found RemoveIfStale(int dirFd, const std::string& name) {
 int CreateTemporary(int dirFd, const std::string& fileName, long nameMax, mode_t mode, std::string& temp,
                     int& error) {
   int fd = -1;
-  error = EEXIST;
   bool retried = false;
   for (int index = 0; index < kTemporaryNames; ++index) {
     const std::string name = TemporaryName(fileName, index, nameMax);
     if (fd < 0) {
       const int made = ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
       if (made >= 0) {
-        struct stat st {};
         // Locked before a cleaner could take it for stale; if one removed it first, the next name.
-        if (::flock(made, LOCK_EX | LOCK_NB) == 0 && ::fstat(made, &st) == 0 && st.st_nlink > 0) {
+        if (::flock(made, LOCK_EX | LOCK_NB) != 0) {
+          error = errno;
+          if (error != EWOULDBLOCK) {
+            // No lock to be had here at all (ENOLCK, a file system without
+            // locks): the save fails with that reason, and leaves nothing.
+            ::unlinkat(dirFd, name.c_str(), 0);
+            ::close(made);
+            return -1;
+          }
+          ::close(made);  // a cleaner holds it and removes it
+          continue;
+        }
+        struct stat st {};
+        if (::fstat(made, &st) == 0 && st.st_nlink > 0) {
           fd = made;
           temp = name;
         } else {
@@ -92,6 +107,7 @@ int CreateTemporary(int dirFd, const std::string& fileName, long nameMax, mode_t
     retried = false;
     if (found == Found::Missing && fd >= 0) break;
   }
+  if (fd < 0) error = kNoTemporaryName;
   return fd;
 }
 
@@ -104,6 +120,49 @@ int WriteAll(int fd, std::string_view bytes) {
     done += size_t(n);
   }
   return 0;
+}
+
+// Gives `to` the extended attributes of the file `from` names, the POSIX
+// ACL among them (it is the attribute system.posix_acl_access). 0, or the
+// errno of the first attribute that could not be read or set.
+int CopyAttributes(const fs::path& from, int to) {
+#ifdef __EMSCRIPTEN__
+  // The browser's file system keeps no extended attributes.
+  (void)from;
+  (void)to;
+  return 0;
+#else
+  Fd source(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (source.fd < 0) return errno;
+  std::vector<char> names;
+  for (;;) {
+    const ssize_t size = ::flistxattr(source.fd, nullptr, 0);
+    if (size < 0) return errno == ENOTSUP ? 0 : errno;  // a file system without them has none to carry
+    if (size == 0) return 0;
+    names.resize(size_t(size));
+    const ssize_t got = ::flistxattr(source.fd, names.data(), names.size());
+    if (got >= 0) {
+      names.resize(size_t(got));
+      break;
+    }
+    if (errno != ERANGE) return errno;  // ERANGE: the list grew meanwhile
+  }
+  int failure = 0;
+  std::vector<char> value;
+  for (size_t at = 0; at < names.size();) {
+    const char* name = names.data() + at;
+    at += std::char_traits<char>::length(name) + 1;
+    ssize_t size = ::fgetxattr(source.fd, name, nullptr, 0);
+    if (size >= 0) {
+      value.resize(size_t(size));
+      size = ::fgetxattr(source.fd, name, value.data(), value.size());
+    }
+    if (size < 0 || ::fsetxattr(to, name, value.data(), size_t(size), 0) != 0) {
+      if (failure == 0) failure = errno;
+    }
+  }
+  return failure;
+#endif
 }
 
 }  // namespace
@@ -136,25 +195,30 @@ void LetWritesPastTheSizeLimitFail() {
 #endif
 }
 
-int WriteFileAtomically(const fs::path& target, std::string_view bytes) {
+SaveResult SaveFile(const fs::path& target, std::string_view bytes) {
+  SaveResult result;
+  auto failed = [&result](int error) {
+    result.error = error;
+    return result;
+  };
   fs::path file;
-  if (const int error = FollowLinks(target, file)) return error;
+  if (const int error = FollowLinks(target, file)) return failed(error);
   const std::string fileName = file.filename().string();
-  if (fileName.empty() || fileName == "." || fileName == "..") return EISDIR;
+  if (fileName.empty() || fileName == "." || fileName == "..") return failed(EISDIR);
 
   struct stat old {};
   const bool exists = ::stat(file.c_str(), &old) == 0;
-  if (!exists && errno != ENOENT) return errno;
-  if (exists && S_ISDIR(old.st_mode)) return EISDIR;
-  if (exists && !S_ISREG(old.st_mode)) return kNotARegularFile;
+  if (!exists && errno != ENOENT) return failed(errno);
+  if (exists && S_ISDIR(old.st_mode)) return failed(EISDIR);
+  if (exists && !S_ISREG(old.st_mode)) return failed(kNotARegularFile);
   // The rename would replace a file this user may not write (read-only, or
   // another's) as long as the folder is writable: such a file is refused as
   // writing it in place would be.
-  if (exists && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+  if (exists && ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return failed(errno);
 
   const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
   Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dirFd.fd < 0) return errno;
+  if (dirFd.fd < 0) return failed(errno);
   long nameMax = ::fpathconf(dirFd.fd, _PC_NAME_MAX);
   if (nameMax <= 0) nameMax = 255;
 
@@ -163,7 +227,7 @@ int WriteFileAtomically(const fs::path& target, std::string_view bytes) {
   std::string temp;
   int error = 0;
   Fd out(CreateTemporary(dirFd.fd, fileName, nameMax, exists ? 0600 : 0666, temp, error));
-  if (out.fd < 0) return error;
+  if (out.fd < 0) return failed(error);
 
   error = WriteAll(out.fd, bytes);
   if (!error && exists) {
@@ -173,20 +237,28 @@ int WriteFileAtomically(const fs::path& target, std::string_view bytes) {
         // The file then belongs to the saving user; its content is what matters.
       }
     }
+    // The attributes first: setting an ACL changes the group bits, which
+    // the mode then sets back to exactly what they were.
+    result.attributesError = CopyAttributes(file, out.fd);
     if (::fchmod(out.fd, old.st_mode & 07777) != 0) error = errno;
   }
   if (!error && ::fsync(out.fd) != 0) error = errno;
   if (!error && ::renameat(dirFd.fd, temp.c_str(), dirFd.fd, fileName.c_str()) != 0) error = errno;
   if (error) {
     ::unlinkat(dirFd.fd, temp.c_str(), 0);
-    return error;
+    return failed(error);
   }
   // The rename reaches the disk with the folder. A file system that cannot
-  // flush a folder (EINVAL) has written the file all the same; an I/O error
-  // (EIO: the disk, or a browser's storage, refused the write) means the
-  // save is not kept.
-  if (::fsync(dirFd.fd) != 0 && errno == EIO) return EIO;
-  return 0;
+  // flush a folder at all (EINVAL) has written the file all the same; any
+  // other failure (EIO: the disk, or a browser's storage, refused the write)
+  // leaves the new name unsure after a power cut, and the save is not kept.
+  if (::fsync(dirFd.fd) != 0 && errno != EINVAL) {
+    result.error = errno;
+    result.renamed = true;
+  }
+  return result;
 }
+
+int WriteFileAtomically(const fs::path& target, std::string_view bytes) { return SaveFile(target, bytes).error; }
 
 }  // namespace files

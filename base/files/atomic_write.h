@@ -5,7 +5,8 @@
 //
 // A symbolic link is followed to the file it names (the temporary file is
 // made beside that file), so the link stays a link. The file keeps its
-// permissions, and its owner and group where the saving user may set them.
+// mode bits, its extended attributes and ACL where the file system takes
+// them, and its owner and group where the saving user may set them.
 // Other hard links of the file keep the old content: the name gets a new file.
 // A target that is a directory, a device, a FIFO or a socket is refused and
 // left as it is, and so is a file the user may not write (EACCES), though the
@@ -14,7 +15,8 @@
 // Temporary files are named after the target (".NAME.glyphra-N.tmp", or
 // ".glyphra-HASH-N.tmp" when the name is too long for that) and locked while
 // they are written, so one that a killed save left behind is known by its
-// missing lock and removed at the next save of the same target.
+// missing lock and removed at the next save of the same target. Where no
+// lock can be had (ENOLCK), the save fails and leaves no temporary file.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,12 +26,32 @@ namespace files {
 // The error value for a target that exists but is no regular file.
 inline constexpr int kNotARegularFile = -1;
 
+// The error value for a save that found every temporary name taken by
+// other running saves of the same file.
+inline constexpr int kNoTemporaryName = -2;
+
 // How many temporary names a save tries before it gives up.
 inline constexpr int kTemporaryNames = 100;
 
-// Writes `bytes` as the whole content of `target`. 0 when it is written,
-// else the errno of what failed (or kNotARegularFile); then the target is as
-// it was and no temporary file is left.
+// What a save did.
+struct SaveResult {
+  // 0 when the content is written and flushed to the disk, else the errno
+  // of what failed (or kNotARegularFile, kNoTemporaryName).
+  int error = 0;
+  // The error came after the rename, from flushing the folder: the file
+  // has the new content, but after a power cut it may have the old one.
+  // Otherwise a failed save leaves the target as it was and no temporary file.
+  bool renamed = false;
+  // 0, or the errno of an extended attribute (an ACL is one) of the old file
+  // that the new one could not be given; the save still counts.
+  int attributesError = 0;
+};
+
+// Writes `bytes` as the whole content of `target`. The file keeps its
+// mode bits, and its extended attributes and ACL where they can be carried.
+SaveResult SaveFile(const std::filesystem::path& target, std::string_view bytes);
+
+// SaveFile's error alone: 0 when the save is complete.
 int WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // Makes a write past the file size limit (ulimit -f) fail with EFBIG, as on

@@ -10,6 +10,7 @@ namespace files {
 std::string ErrorText(int error) {
   switch (error) {
     case kNotARegularFile: return "ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)";
+    case kNoTemporaryName: return "jeder Name für eine Zwischendatei ist von einer laufenden Sicherung belegt";
     case ENOENT: return "nicht gefunden";
     case EACCES:
     case EPERM: return "keine Berechtigung";
@@ -39,6 +40,7 @@ std::string ErrorText(int error) {
     case EBADF: return "ungültige Dateinummer";
     case ESTALE: return "die Datei im Netz ist nicht mehr gültig";
     case EOPNOTSUPP: return "vom Dateisystem nicht unterstützt";
+    case ENOLCK: return "das Dateisystem gibt keine Dateisperre";
     default: return "Systemfehler " + std::to_string(error);
   }
 }

@@ -32,9 +32,16 @@ bool Sound(const Step& step) {
       return step.button == 1 || step.button == 2 || step.button == 4;
     case StepKind::Wait:
       return step.microseconds >= 0 && step.microseconds <= 86400LL * 1000000;
-    default:
+    case StepKind::Close:
+      return true;
+    case StepKind::Snap:
+    case StepKind::Pixels:
+    case StepKind::Text:
+    case StepKind::Charset:
+    case StepKind::Dac:
       return !step.file.empty();
   }
+  return false;
 }
 
 // Reads keys and the mouse as a program's poll loop does, for a while.

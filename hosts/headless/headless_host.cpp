@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "base/outside_text.h"
 #include "machine/close_request.h"
 #include "hosts/headless/snapshot.h"
 #include "hosts/terminal_text.h"
@@ -39,7 +40,7 @@ constexpr size_t kMostStreamedScript = size_t(64) << 20;
 // program's clear end) and is never read in part; a pipe, FIFO or device
 // (GLYPHRA_SCRIPT=/dev/stdin) up to its end. A directory is no script.
 std::string ReadScriptFile(const std::string& path, std::string& text) {
-  const std::string unreadable = "das Skript " + path + " kann nicht gelesen werden";
+  const std::string unreadable = "das Skript " + outside::Quoted(path) + " kann nicht gelesen werden";
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   if (ec || std::filesystem::is_directory(status)) return unreadable;
@@ -55,7 +56,7 @@ std::string ReadScriptFile(const std::string& path, std::string& text) {
     char chunk[65536];
     while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
       text.append(chunk, size_t(in.gcount()));
-      if (text.size() > kMostStreamedScript) return "das Skript " + path + " endet nicht nach 64 MiB";
+      if (text.size() > kMostStreamedScript) return "das Skript " + outside::Quoted(path) + " endet nicht nach 64 MiB";
     }
   }
   return in.bad() ? unreadable : std::string();
@@ -237,7 +238,7 @@ void HeadlessHost::TakeSnapshot(const script::Step& step) {
   }
   if (!written) {
     snapshotFailed_ = true;
-    Report(Where(step) + ": " + file.string() + ": " + error);
+    Report(Where(step) + ": " + outside::Quoted(file.string()) + " " + error);
   }
 }
 
@@ -270,7 +271,7 @@ std::unique_ptr<HeadlessHost> MakeHeadlessHostFromFile(const std::string& script
     if (!error.empty()) return nullptr;
   }
   std::unique_ptr<HeadlessHost> host = MakeHeadlessHostFromText(text, std::move(settings), error);
-  if (!host && !scriptPath.empty()) error = scriptPath + ": " + error;
+  if (!host && !scriptPath.empty()) error = outside::Quoted(scriptPath) + ": " + error;
   return host;
 }
 

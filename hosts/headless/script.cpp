@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/cp437.h"
+#include "base/outside_text.h"
 #include "machine/keys.h"
 
 namespace machine::script {
@@ -88,7 +89,7 @@ bool TextToKeys(std::string_view text, std::string& keys, std::string& error) {
     const size_t offset = i;
     const int code = UnicodeToCp437(char32_t(machine::DecodeUtf8(text, i)));
     if (code < 0) {
-      error = "\"" + std::string(text.substr(offset, i - offset)) + "\" hat keine Form in Codepage 437";
+      error = "\"" + outside::Shown(text.substr(offset, i - offset)) + "\" hat keine Form in Codepage 437";
       return false;
     }
     keys.push_back(char(code));
@@ -96,10 +97,20 @@ bool TextToKeys(std::string_view text, std::string& keys, std::string& error) {
   return true;
 }
 
+// A whole number or a decimal one, the whole word and in range of T (a
+// number too large for it is no number).
 template <typename T>
 bool ParseNumber(std::string_view word, T& value) {
   auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
   return ec == std::errc() && end == word.data() + word.size();
+}
+
+// A whole number from `low` to `high`, checked before anything is done with it.
+bool ParseNumberIn(std::string_view word, int low, int high, int& value) {
+  int read = 0;
+  if (!ParseNumber(word, read) || read < low || read > high) return false;
+  value = read;
+  return true;
 }
 
 bool ParseButton(std::string_view word, int& button) {
@@ -116,8 +127,9 @@ bool ParseButton(std::string_view word, int& button) {
 }
 
 bool ParseCoordinates(std::string_view xWord, std::string_view yWord, int& x, int& y, std::string& error) {
-  if (!ParseNumber(xWord, x) || !ParseNumber(yWord, y) || std::abs(x) > 100000 || std::abs(y) > 100000) {
-    error = "\"" + std::string(xWord) + " " + std::string(yWord) + "\" sind keine Koordinaten";
+  constexpr int kFarthest = 100000;  // far outside every screen, and far from overflowing
+  if (!ParseNumberIn(xWord, -kFarthest, kFarthest, x) || !ParseNumberIn(yWord, -kFarthest, kFarthest, y)) {
+    error = "\"" + outside::Shown(std::string(xWord) + " " + std::string(yWord)) + "\" sind keine Koordinaten";
     return false;
   }
   return true;
@@ -131,149 +143,153 @@ std::string_view WithoutComment(std::string_view line) {
   return line;
 }
 
-// The command as messages name it, a long line shortened (at a character
-// boundary): the keys of a `type` line are kept once, in its step.
-std::string ShownCommand(std::string_view command) {
-  constexpr size_t kShown = 60;
-  if (command.size() <= kShown) return std::string(command);
-  size_t end = kShown;
-  while (end > 0 && (static_cast<uint8_t>(command[end]) & 0xC0) == 0x80) --end;
-  return std::string(command.substr(0, end)) + "...";
+// One command of a script line as the reader of each command sees it.
+struct Command {
+  std::string_view word;      // the command's name as written
+  std::string_view argument;  // all after the blank that ends the word, inner blanks kept
+  std::vector<std::string_view> args;  // the argument's words
+  int line = 0;
+  std::string source;  // the command as messages show it (the keys of a `type` line are kept once, in its step)
+  std::vector<Step>* steps = nullptr;
+
+  Step& Add(StepKind kind) const {
+    Step step;
+    step.kind = kind;
+    step.line = line;
+    step.source = source;
+    steps->push_back(std::move(step));
+    return steps->back();
+  }
+};
+
+bool ReadKey(const Command& command, std::string& error) {
+  std::optional<std::string> key = KeyFromArgument(Trim(command.argument), error);
+  if (!key) return false;
+  command.Add(StepKind::Key).key = *key;
+  return true;
 }
 
-// A word as it can be shown on a terminal: each byte that is no text (a
-// control byte, a byte outside a UTF-8 sequence) as \xNN.
-std::string Printable(std::string_view word) {
-  std::string shown;
-  for (size_t i = 0; i < word.size();) {
-    const size_t start = i;
-    const long cp = machine::DecodeUtf8(word, i);
-    if (cp >= 0x20 && cp != 0x7F) {
-      shown.append(word.substr(start, i - start));
-      continue;
-    }
-    i = start + 1;
-    char escaped[5];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(word[start]));
-    shown += escaped;
+// type TEXT, line TEXT (the text, then Enter).
+bool ReadType(const Command& command, std::string& error) {
+  const bool isLine = SameLetters(command.word, "line");
+  if (command.argument.empty() && !isLine) {
+    error = "type braucht einen Text";
+    return false;
   }
-  return shown;
+  std::string keys;
+  if (!TextToKeys(command.argument, keys, error)) return false;
+  if (isLine) keys.push_back('\r');
+  command.Add(StepKind::Type).key = std::move(keys);
+  return true;
+}
+
+bool ReadMove(const Command& command, std::string& error) {
+  if (command.args.size() != 2) {
+    error = "move braucht X und Y";
+    return false;
+  }
+  int x, y;
+  if (!ParseCoordinates(command.args[0], command.args[1], x, y, error)) return false;
+  Step& step = command.Add(StepKind::Move);
+  step.x = x;
+  step.y = y;
+  return true;
+}
+
+// press [BUTTON], release [BUTTON].
+bool ReadButtonChange(const Command& command, std::string& error) {
+  int button = 1;
+  if (command.args.size() > 1 || (command.args.size() == 1 && !ParseButton(command.args[0], button))) {
+    error = std::string(SameLetters(command.word, "press") ? "press" : "release") + " nimmt left, right oder middle";
+    return false;
+  }
+  command.Add(SameLetters(command.word, "press") ? StepKind::Press : StepKind::Release).button = button;
+  return true;
+}
+
+// click [BUTTON] [X Y]: a move where X Y are given, a press and a release.
+bool ReadClick(const Command& command, std::string& error) {
+  int button = 1;
+  size_t first = 0;
+  if (!command.args.empty() && ParseButton(command.args[0], button)) first = 1;
+  const size_t rest = command.args.size() - first;
+  if (rest != 0 && rest != 2) {
+    error = "click nimmt [left|right|middle] [X Y]";
+    return false;
+  }
+  if (rest == 2) {
+    int x, y;
+    if (!ParseCoordinates(command.args[first], command.args[first + 1], x, y, error)) return false;
+    Step& move = command.Add(StepKind::Move);
+    move.x = x;
+    move.y = y;
+  }
+  command.Add(StepKind::Press).button = button;
+  command.Add(StepKind::Release).button = button;
+  return true;
+}
+
+bool ReadWait(const Command& command, std::string& error) {
+  double seconds = -1;
+  if (command.args.size() != 1 || !ParseNumber(command.args[0], seconds) || !std::isfinite(seconds) || seconds < 0 ||
+      seconds > 86400) {
+    error = "wait braucht eine Zahl von Sekunden (0 bis 86400)";
+    return false;
+  }
+  command.Add(StepKind::Wait).microseconds = std::llround(seconds * 1e6);
+  return true;
+}
+
+bool ReadClose(const Command& command, std::string& error) {
+  if (!command.args.empty()) {
+    error = "close nimmt nichts";
+    return false;
+  }
+  command.Add(StepKind::Close);
+  return true;
+}
+
+// snap, pixels, text, charset, dac: each takes a file name.
+bool ReadSnapshot(const Command& command, StepKind kind, const char* name, std::string& error) {
+  const std::string_view file = Trim(command.argument);
+  if (file.empty()) {
+    error = std::string(name) + " braucht einen Dateinamen";
+    return false;
+  }
+  command.Add(kind).file = std::string(file);
+  return true;
 }
 
 // One script line (comment and blanks removed, not empty) as steps.
-bool ParseCommand(std::string_view command, int lineNumber, std::vector<Step>& steps, std::string& error) {
+bool ParseCommand(std::string_view text, int lineNumber, std::vector<Step>& steps, std::string& error) {
   size_t wordEnd = 0;
-  while (wordEnd < command.size() && !IsBlank(command[wordEnd])) ++wordEnd;
-  const std::string_view word = command.substr(0, wordEnd);
-  // The argument keeps its inner blanks: the text after the single blank that ends the word.
-  const std::string_view argument = wordEnd < command.size() ? command.substr(wordEnd + 1) : std::string_view{};
-  const std::string source = ShownCommand(command);
-  auto add = [&](StepKind kind) -> Step& {
-    Step step;
-    step.kind = kind;
-    step.line = lineNumber;
-    step.source = source;
-    steps.push_back(std::move(step));
-    return steps.back();
-  };
+  while (wordEnd < text.size() && !IsBlank(text[wordEnd])) ++wordEnd;
+  Command command;
+  command.word = text.substr(0, wordEnd);
+  command.argument = wordEnd < text.size() ? text.substr(wordEnd + 1) : std::string_view{};
+  command.line = lineNumber;
+  command.source = outside::Shown(text);
+  command.steps = &steps;
 
-  if (SameLetters(word, "key")) {
-    std::optional<std::string> key = KeyFromArgument(Trim(argument), error);
-    if (!key) return false;
-    add(StepKind::Key).key = *key;
-    return true;
-  }
-  if (SameLetters(word, "type") || SameLetters(word, "line")) {
-    const bool isLine = SameLetters(word, "line");
-    if (argument.empty() && !isLine) {
-      error = "type braucht einen Text";
-      return false;
-    }
-    std::string keys;
-    if (!TextToKeys(argument, keys, error)) return false;
-    if (isLine) keys.push_back('\r');
-    add(StepKind::Type).key = std::move(keys);
-    return true;
-  }
-  // The other commands have a few words at most.
-  const std::vector<std::string_view> args = Words(argument);
-  if (SameLetters(word, "move")) {
-    if (args.size() != 2) {
-      error = "move braucht X und Y";
-      return false;
-    }
-    int x, y;
-    if (!ParseCoordinates(args[0], args[1], x, y, error)) return false;
-    Step& step = add(StepKind::Move);
-    step.x = x;
-    step.y = y;
-    return true;
-  }
-  if (SameLetters(word, "press") || SameLetters(word, "release")) {
-    int button = 1;
-    if (args.size() > 1 || (args.size() == 1 && !ParseButton(args[0], button))) {
-      error = std::string(word) + " nimmt left, right oder middle";
-      return false;
-    }
-    add(SameLetters(word, "press") ? StepKind::Press : StepKind::Release).button = button;
-    return true;
-  }
-  if (SameLetters(word, "click")) {
-    int button = 1;
-    size_t first = 0;
-    if (!args.empty() && ParseButton(args[0], button)) first = 1;
-    const size_t rest = args.size() - first;
-    if (rest != 0 && rest != 2) {
-      error = "click nimmt [left|right|middle] [X Y]";
-      return false;
-    }
-    if (rest == 2) {
-      int x, y;
-      if (!ParseCoordinates(args[first], args[first + 1], x, y, error)) return false;
-      Step& move = add(StepKind::Move);
-      move.x = x;
-      move.y = y;
-    }
-    add(StepKind::Press).button = button;
-    add(StepKind::Release).button = button;
-    return true;
-  }
-  if (SameLetters(word, "wait")) {
-    double seconds = -1;
-    if (args.size() != 1 || !ParseNumber(args[0], seconds) || !std::isfinite(seconds) || seconds < 0 ||
-        seconds > 86400) {
-      error = "wait braucht eine Zahl von Sekunden (0 bis 86400)";
-      return false;
-    }
-    add(StepKind::Wait).microseconds = std::llround(seconds * 1e6);
-    return true;
-  }
-  if (SameLetters(word, "close")) {
-    if (!args.empty()) {
-      error = "close nimmt nichts";
-      return false;
-    }
-    add(StepKind::Close);
-    return true;
-  }
-  static const std::pair<const char*, StepKind> kSnapshots[] = {
-      {"snap", StepKind::Snap},
-      {"pixels", StepKind::Pixels},
-      {"text", StepKind::Text},
-      {"charset", StepKind::Charset},
-      {"dac", StepKind::Dac},
+  static const std::pair<const char*, bool (*)(const Command&, std::string&)> kReaders[] = {
+      {"key", ReadKey},          {"type", ReadType},   {"line", ReadType},   {"move", ReadMove},
+      {"press", ReadButtonChange}, {"release", ReadButtonChange}, {"click", ReadClick}, {"wait", ReadWait},
+      {"close", ReadClose},
   };
-  for (const auto& [name, kind] : kSnapshots) {
-    if (!SameLetters(word, name)) continue;
-    const std::string_view file = Trim(argument);
-    if (file.empty()) {
-      error = std::string(name) + " braucht einen Dateinamen";
-      return false;
-    }
-    add(kind).file = std::string(file);
-    return true;
+  static const std::pair<const char*, StepKind> kSnapshots[] = {
+      {"snap", StepKind::Snap},       {"pixels", StepKind::Pixels}, {"text", StepKind::Text},
+      {"charset", StepKind::Charset}, {"dac", StepKind::Dac},
+  };
+  for (const auto& [name, read] : kReaders) {
+    if (!SameLetters(command.word, name)) continue;
+    // key, type and line read the argument whole; the others a few words at most.
+    if (read != ReadKey && read != ReadType) command.args = Words(command.argument);
+    return read(command, error);
   }
-  error = "unbekannter Befehl \"" + Printable(word) + "\"";
+  for (const auto& [name, kind] : kSnapshots) {
+    if (SameLetters(command.word, name)) return ReadSnapshot(command, kind, name, error);
+  }
+  error = "unbekannter Befehl \"" + outside::Shown(command.word) + "\"";
   return false;
 }
 
@@ -300,8 +316,8 @@ std::optional<std::string> KeyFromArgument(std::string_view argument, std::strin
   }
   if (words.size() == 2 && (SameLetters(words[0], "code") || SameLetters(words[0], "ext"))) {
     int n = -1;
-    if (!ParseNumber(words[1], n) || n < 0 || n > 255) {
-      error = std::string(words[0]) + " braucht eine Zahl 0..255";
+    if (!ParseNumberIn(words[1], 0, 255, n)) {
+      error = outside::Shown(words[0]) + " braucht eine Zahl 0..255";
       return std::nullopt;
     }
     return SameLetters(words[0], "code") ? std::string(1, char(n)) : ExtendedKey(n);
@@ -311,7 +327,7 @@ std::optional<std::string> KeyFromArgument(std::string_view argument, std::strin
     if (points && points->size() == 1) {
       int code = UnicodeToCp437((*points)[0]);
       if (code < 0) {
-        error = "\"" + std::string(words[0]) + "\" hat keine Form in Codepage 437";
+        error = "\"" + outside::Shown(words[0]) + "\" hat keine Form in Codepage 437";
         return std::nullopt;
       }
       return std::string(1, char(code));
@@ -320,7 +336,7 @@ std::optional<std::string> KeyFromArgument(std::string_view argument, std::strin
       if (SameLetters(words[0], named.name)) return named.key;
     }
   }
-  error = "keine Taste namens \"" + std::string(argument) + "\"";
+  error = "keine Taste namens \"" + outside::Shown(argument) + "\"";
   return std::nullopt;
 }
 

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/outside_text.h"
 #include "machine/close_request.h"
 #include "hosts/pacing.h"
 #include "hosts/picture_overlay.h"
@@ -397,7 +398,7 @@ scaling::ScaleMode ScaleModeFromEnvironment() {
   const std::string name = value != nullptr ? value : "";
   if (const auto mode = scaling::ParseScaleMode(name)) return *mode;
   std::fprintf(stderr, "GLYPHRA_SCALE=%s gibt es nicht; möglich sind sharp, integer und nearest. Es gilt sharp.\n",
-               name.c_str());
+               outside::Shown(name).c_str());
   return scaling::ScaleMode::Sharp;
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "base/files/error_text.h"
+#include "tests/support/special_nodes.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -102,8 +103,9 @@ TEST_F(AtomicWriteTest, SymbolicLinksStayAndTheFileTheyNameIsWritten) {
 }
 
 TEST_F(AtomicWriteTest, WhatIsNoRegularFileIsRefusedAndLeftAsItIs) {
-  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-  fs::create_symlink("/dev/null", dir / "null-link");
+  ASSERT_TRUE(testnodes::MakeFifo(dir / "fifo"));
+  const bool device = testnodes::MakeNullDevice(dir / "null").has_value();
+  fs::create_symlink(device ? "null" : "fifo", dir / "null-link");
   fs::create_directory(dir / "folder");
   struct Case {
     const char* name;
@@ -114,12 +116,16 @@ TEST_F(AtomicWriteTest, WhatIsNoRegularFileIsRefusedAndLeftAsItIs) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(files::WriteFileAtomically(dir / c.name, "bytes"), c.error);
   }
-  EXPECT_EQ(files::WriteFileAtomically("/dev/null", "bytes"), files::kNotARegularFile);
+  if (device) {
+    EXPECT_EQ(files::WriteFileAtomically(dir / "null", "bytes"), files::kNotARegularFile);
+    EXPECT_TRUE(fs::is_character_file(dir / "null"));
+  }
   EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
   EXPECT_TRUE(fs::is_symlink(dir / "null-link"));
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_TRUE(fs::is_empty(dir / "folder"));
-  EXPECT_EQ(Entries(dir), (std::set<std::string>{"fifo", "folder", "null-link", "real"}));
+  std::set<std::string> left{"fifo", "folder", "null-link", "real"};
+  if (device) left.insert("null");
+  EXPECT_EQ(Entries(dir), left);
   EXPECT_EQ(files::ErrorText(files::kNotARegularFile),
             "ist keine gewöhnliche Datei (ein Gerät, eine FIFO oder ein Socket)");
 }

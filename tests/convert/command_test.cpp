@@ -231,7 +231,7 @@ TEST_F(CommandTest, FailedWritesReportAndLeaveNothingBehind) {
   };
   const Case cases[] = {
       {"plain/inside.fnt", "ein Teil des Pfades ist kein Verzeichnis"},
-      {"missing/inside.fnt", "nicht gefunden"},
+      {"missing/inside.fnt", "Das Verzeichnis für das Ziel »missing/inside.fnt« gibt es nicht"},
       {"sub.fnt", "Das Ziel »sub.fnt« ist ein Verzeichnis."},
   };
   for (const Case& c : cases) {

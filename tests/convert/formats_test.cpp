@@ -82,7 +82,7 @@ TEST(DamagedInputTest, EveryReaderGivesAClearSentence) {
       {Format::Bdf, "STARTFONT 2.1\nCHARS 0\n", "ENDFONT fehlt"},
       {Format::Bdf, "STARTFONT 2.1\nFONTBOUNDINGBOX 8 x 0 0\nENDFONT\n", "»x« ist keine Zahl"},
       {Format::Bdf, "STARTFONT 2.1\nFONTBOUNDINGBOX 99999999999 8 0 0\nENDFONT\n", "keine Zahl"},
-      {Format::Bdf, "STARTFONT 2.1\nENDFONT\n", "keine Glyphenzellen"},
+      {Format::Bdf, "STARTFONT 2.1\nENDFONT\n", "ist leer: keine ihrer Glyphen hat ein gesetztes Pixel"},
       {Format::Bdf, BdfWith("STARTCHAR a\nBBX 300 1 0 0\nBITMAP\nENDCHAR\n"), "bis 256"},
       {Format::Bdf, BdfWith("STARTCHAR a\nBBX 8 2 0 0\nBITMAP\nFF\nENDCHAR\n"), "fehlen Zeilen"},
       {Format::Bdf, BdfWith("STARTCHAR a\nBBX 12 1 0 0\nBITMAP\nFF\nENDCHAR\n"), "zu kurz für 12 Pixel"},

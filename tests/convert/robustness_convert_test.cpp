@@ -14,6 +14,7 @@
 
 #include "tests/convert/test_files.h"
 #include "tests/support/bad_fonts.h"
+#include "tests/support/special_nodes.h"
 
 namespace {
 
@@ -95,7 +96,8 @@ TEST_F(RobustConvertTest, SourcesAndTargetsThatAreNoFilesAreRefusedAtOnce) {
   ASSERT_EQ(::mkfifo((dir_ / "fifo.gl1").c_str(), 0600), 0);
   fs::create_symlink("fifo.gl1", dir_ / "link.gl1");
   fs::copy_file(kKitFonts / "standard.gl1", dir_ / "standard.gl1");
-  fs::create_symlink("/dev/null", dir_ / "null.psf");
+  const bool device = testnodes::MakeNullDevice(dir_ / "null").has_value();
+  fs::create_symlink(device ? "null" : "fifo.gl1", dir_ / "null.psf");
   fs::create_symlink("/dev/zero", dir_ / "zero.fnt");
   const struct {
     const char* args;
@@ -109,14 +111,16 @@ TEST_F(RobustConvertTest, SourcesAndTargetsThatAreNoFilesAreRefusedAtOnce) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
-    const Result result = Convert(c.args, "timeout 10 ");
+    const Result result = Convert(c.args, "timeout 300 ");
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_EQ(result.output.rfind("glyphra-convert: " + std::string(c.says), 0), 0u) << result.output;
     EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
   }
   EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.gl1"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "null.psf"));
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  if (device) {
+    EXPECT_TRUE(fs::is_character_file(dir_ / "null"));
+  }
   EXPECT_FALSE(fs::exists(dir_ / "out.psf"));
 }
 

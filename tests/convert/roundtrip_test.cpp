@@ -154,3 +154,37 @@ TEST(KitRoundTripTest, OpenTypeBitmapFontsDrawTheSamePixelsThroughFreeType) {
 
 }  // namespace
 }  // namespace convert
+
+namespace convert {
+namespace {
+
+// Glyphs whose ink leaves the cell's left columns blank in every glyph keep
+// their place through an OpenType bitmap font and a TrueType font of the
+// kit: their cell starts at the origin (and a character-cell font's reaches
+// the advance), not at the first ink.
+TEST(KitRoundTripTest, BlankLeftColumnsSurviveOpenTypeFonts) {
+  for (const Format format : {Format::Otb, Format::Outline}) {
+    for (const bool variable : {false, true}) {
+      SCOPED_TRACE(std::string(format == Format::Otb ? "OTB, " : "TTF, ") + (variable ? "proportional" : "character cell"));
+      GlyphSet set;
+      set.height = 10;
+      set.width = 5;
+      set.variable = variable;
+      set.rows.assign(256 * 10, 0);
+      for (int code = 33; code < 127; ++code) set.Row(code, code % 10) = code % 2 ? 0x20 : 0x30;  // columns 2 and 3 only
+      const std::string font = WriteFont(format, set, {}, "Test");
+      FitRules rules;
+      rules.ownPlacement = variable;
+      std::vector<std::string> notices;
+      const GlyphSet back = FitToKit(ReadFont(format, font, "»t«", 10), rules, notices);
+      EXPECT_EQ(back.height, 10);
+      EXPECT_EQ(back.rows, set.rows);
+      if (!variable) {
+        EXPECT_EQ(back.width, 5);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace convert

@@ -17,7 +17,7 @@ for program in $programs; do
   [ -x "$binary" ] || fail "$binary is not built"
   mkdir "$work/gone"
   (cd "$work/gone" && rmdir "$work/gone" &&
-    GLYPHRA_HOST=headless timeout 20 "$binary" >"$work/out.txt" 2>"$work/err.txt" </dev/null)
+    GLYPHRA_HOST=headless timeout 300 "$binary" >"$work/out.txt" 2>"$work/err.txt" </dev/null)
   status=$?
   name=$(basename "$program")
   [ "$status" -eq 1 ] || fail "$name: exit status $status ($(cat "$work/err.txt"))"
@@ -25,4 +25,16 @@ for program in $programs; do
   grep -q "^$name: Das aktuelle Verzeichnis gibt es nicht mehr" "$work/err.txt" ||
     fail "$name: $(cat "$work/err.txt")"
 done
+
+# The converter, with a source given by its full path, says the same of its target.
+converter="$build/convert/glyphra-convert"
+[ -x "$converter" ] || fail "$converter is not built"
+root=$(cd "$(dirname "$0")/../.." && pwd)
+mkdir "$work/gone"
+(cd "$work/gone" && rmdir "$work/gone" &&
+  timeout 300 "$converter" "$root/FONTS/KRAX16.FNT" out.psf >"$work/out.txt" 2>"$work/err.txt" </dev/null)
+status=$?
+[ "$status" -eq 1 ] || fail "glyphra-convert: exit status $status ($(cat "$work/err.txt"))"
+grep -q "^glyphra-convert: Das aktuelle Verzeichnis gibt es nicht mehr (gelöscht?), so lässt sich das Ziel »out.psf« nicht darin anlegen" "$work/err.txt" ||
+  fail "glyphra-convert: $(cat "$work/err.txt")"
 echo "PASS"

@@ -37,7 +37,7 @@ start_chooser() {
   (cd "$work/run" && GLYPHRA_HOST=window exec "$bin" >"$work/out.txt" 2>"$work/err.txt") &
   app=$!
   wid=""
-  for _ in $(seq 100); do
+  for _ in $(seq "$xvfb_tries"); do
     if ! kill -0 "$app" 2>/dev/null; then
       # A host that cannot start names the alternatives in one line.
       grep -q GLYPHRA_HOST "$work/err.txt" && skip "window host unavailable: $(cat "$work/err.txt")"
@@ -53,7 +53,7 @@ start_chooser() {
 
 # Waits for demo-chooser to end with 0 and to name BETA.TXT.
 expect_beta() {
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq "$xvfb_tries"); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$app" 2>/dev/null; then fail "demo-chooser still running after $1"; fi
   wait "$app"
   status=$?
@@ -64,7 +64,7 @@ expect_beta() {
 }
 
 start_chooser
-sleep 1  # let the chooser draw
+wait_drawn "$wid" || fail "the chooser never drew its window"
 
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # WIDTH, HEIGHT
 # The 320x200 picture fills a centred 4:3 area; pixel (105, 83) is on row 1.
@@ -82,7 +82,7 @@ done
 expect_beta "the double click"
 
 start_chooser
-sleep 1
+wait_drawn "$wid" || fail "the chooser never drew its window"
 xdotool mousemove --window "$wid" "$wx" "$wy"
 for button in 5 5 4; do xdotool click "$button"; sleep 0.2; done
 xdotool key Return

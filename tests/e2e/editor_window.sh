@@ -76,7 +76,7 @@ keys A; square 0 0 3; square 3 0; keys Return F2
 pause 0.5
 keys 0
 
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq "$xvfb_tries"); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app" 2>/dev/null && fail "the editor did not end"
 wait "$app"; status=$?
 app=""

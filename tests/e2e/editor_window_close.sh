@@ -61,7 +61,7 @@ new_inverted_font drop.gl1
 running || fail "the editor ended without asking on the second font"
 keys j
 
-for _ in $(seq 100); do running || break; sleep 0.1; done
+for _ in $(seq "$xvfb_tries"); do running || break; sleep 0.1; done
 running && fail "the editor did not end on j"
 wait "$app"; status=$?
 app=""

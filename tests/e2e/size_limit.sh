@@ -69,7 +69,7 @@ printf 'pixels A.GL1\nkey Esc\n' >"$work/snap.txt"
 (cd "$work" && ulimit -f 4 && GLYPHRA_HOST=headless GLYPHRA_SCRIPT=snap.txt "$shapes" >/dev/null 2>err.txt)
 status=$?
 [ "$status" -eq 2 ] || fail "snapshot: exit status $status"
-grep -q "A.GL1: lässt sich nicht schreiben: die Datei würde zu groß" "$work/err.txt" || fail "snapshot: $(cat "$work/err.txt")"
+grep -q "»A.GL1« lässt sich nicht schreiben: die Datei würde zu groß" "$work/err.txt" || fail "snapshot: $(cat "$work/err.txt")"
 cmp -s "$work/A.GL1" "$work/A.orig" || fail "snapshot: A.GL1 changed"
 rm "$work/snap.txt" "$work/err.txt"
 only_files "A.GL1 A.orig "

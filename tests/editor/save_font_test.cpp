@@ -1,6 +1,7 @@
 // SaveFontFromScreen: the bytes written for each kind of target name, read
 // back from glyph cells painted straight into the frame buffer.
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
 #include <string>
 
@@ -112,6 +113,37 @@ TEST_F(SaveFontTest, UnwritableTargetReportsFailureAndKeepsNothingHalfWritten) {
   EXPECT_FALSE(ed::SaveFontFromScreen("NODIR\\A.GL1", 8, 16, 8, 1));  // a missing directory
   EXPECT_TRUE(std::filesystem::is_directory(dir / "SUB"));
   EXPECT_TRUE(edtest::FindFile(dir, "NODIR").empty());
+}
+
+// A save over a font keeps the font's extended attributes and its ACL
+// (user:nobody:r--, as the kernel stores it), and its mode bits exactly.
+TEST_F(SaveFontTest, ASaveKeepsExtendedAttributesAndTheAcl) {
+  const std::filesystem::path file = dir / "KEPT.GL1";
+  WriteBytes(file, edtest::Record(16, 8, 1));
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read);
+  auto entry = [](int tag, int perm, uint32_t id) {
+    return std::string{char(tag), '\0', char(perm), '\0', char(id), char(id >> 8), char(id >> 16), char(id >> 24)};
+  };
+  const std::string acl = std::string("\2\0\0\0", 4) + entry(0x01, 6, ~0u) + entry(0x02, 4, 65534) +
+                          entry(0x04, 4, ~0u) + entry(0x10, 4, ~0u) + entry(0x20, 0, ~0u);
+  if (::setxattr(file.c_str(), "user.note", "kept", 4, 0) != 0 ||
+      ::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+    GTEST_SKIP() << "the temporary folder's file system keeps no extended attributes or ACLs";
+  }
+  Paint(65, 0, 0, 1, 1, 15);
+  ASSERT_TRUE(ed::SaveFontFromScreen("KEPT.GL1", 8, 16, 8, 1));
+  EXPECT_EQ(static_cast<unsigned char>(Saved("KEPT.GL1")[3 + 65 * 16]), 128);
+  auto attribute = [&](const char* name) {
+    std::string value(256, '\0');
+    const ssize_t n = ::getxattr(file.c_str(), name, value.data(), value.size());
+    return n < 0 ? std::string("(none)") : value.substr(0, size_t(n));
+  };
+  EXPECT_EQ(attribute("user.note"), "kept");
+  EXPECT_EQ(attribute("system.posix_acl_access"), acl);
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ for script in "$work" /dev/zero; do
   (cd "$work" && GLYPHRA_HOST=headless GLYPHRA_SCRIPT="$script" "$probe" >"$work/out.txt" 2>"$work/err.txt" </dev/null)
   status=$?
   [ "$status" -eq 2 ] || fail "script $script: exit status $status"
-  grep -q "das Skript $script" "$work/err.txt" || fail "script $script not named"
+  grep -q "das Skript »$script«" "$work/err.txt" || fail "script $script not named"
   [ ! -s "$work/out.txt" ] || fail "the program ran with script $script"
 done
 

@@ -30,11 +30,11 @@ TEST(RobustScript, FiftyThousandLinesAndALineOf100000Characters) {
   EXPECT_EQ(steps.back().kind, StepKind::Type);
   EXPECT_EQ(steps.back().key, std::string(100000, 'x'));  // one byte a key
   // Messages name the line shortened.
-  EXPECT_EQ(steps.back().source, "type " + std::string(55, 'x') + "...");
+  EXPECT_EQ(steps.back().source, "type " + std::string(55, 'x') + "…");
   std::string umlauts;
   for (int i = 0; i < 100; ++i) umlauts += "\xC3\xA4";  // ä
   ASSERT_TRUE(ParseScript("type " + umlauts + "\n", steps, error)) << error;
-  EXPECT_EQ(steps.back().source, "type " + umlauts.substr(0, 54) + "...");  // whole characters only
+  EXPECT_EQ(steps.back().source, "type " + umlauts.substr(0, 110) + "…");  // whole characters only
 
   // The host plays them to a program that reads keys and the mouse.
   machine::HeadlessSettings settings;
@@ -84,7 +84,7 @@ TEST(RobustScript, WhatIsNoTextIsShownReadably) {
     std::string text, error;
   } cases[] = {
       {"key a\n\x01\x02\x03\n", "Zeile 2: unbekannter Befehl \"\\x01\\x02\\x03\""},
-      {"k\xE4y a\n", "Zeile 1: unbekannter Befehl \"k\\xE4y\""},  // Latin-1, not UTF-8
+      {"k\xE4y a\n", "Zeile 1: unbekannter Befehl \"k\\xe4y\""},  // Latin-1, not UTF-8
       {std::string("\xFF\xFEk\0e\0y\0 \0a\0\n\0", 14), "Zeile 1: das Skript ist in UTF-16 gespeichert; es muss UTF-8 sein"},
       {std::string("\xFE\xFF\0k\0e\0y", 8), "Zeile 1: das Skript ist in UTF-16 gespeichert; es muss UTF-8 sein"},
   };

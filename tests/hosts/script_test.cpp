@@ -133,6 +133,18 @@ TEST(ScriptTest, LineEndsAndAByteOrderMarkAsEditorsWriteThem) {
   }
 }
 
+// Coordinates are taken up to 100000 either way, and no further.
+TEST(ScriptTest, CoordinatesAtTheirLimits) {
+  std::vector<Step> steps;
+  std::string error;
+  ASSERT_TRUE(ParseScript("move -100000 100000\nclick 100000 -100000\n", steps, error)) << error;
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps[0].x, -100000);
+  EXPECT_EQ(steps[0].y, 100000);
+  EXPECT_EQ(steps[1].x, 100000);
+  EXPECT_EQ(steps[1].y, -100000);
+}
+
 TEST(ScriptTest, ALineItCannotReadNamesItsNumber) {
   const char* const bad[] = {
       // clang-format off
@@ -141,6 +153,9 @@ TEST(ScriptTest, ALineItCannotReadNamesItsNumber) {
       "move 1 2 3",   "press up",    "release 1",     "click left 1", "click 1 2 3", "wait",
       "wait -1",      "wait x",      "wait nan",      "snap",         "text   ",    "dac # file",
       "key \xff",    "close now",
+      // Numbers out of range, the smallest int and beyond it among them.
+      "move -2147483648 0", "move 0 -2147483648", "move 2147483648 0", "move -100001 0",
+      "click 100001 5",     "move 99999999999999999999 0", "key code -2147483648",
       // clang-format on
   };
   for (const char* line : bad) {

@@ -20,6 +20,7 @@
 #include "machine/video.h"
 #include "tests/probe/probe.h"
 #include "tests/support/headless_run.h"
+#include "tests/support/special_nodes.h"
 
 namespace {
 
@@ -213,9 +214,9 @@ TEST(SnapshotTest, ASnapshotThatCannotBeWrittenFailsTheRun) {
 TEST(SnapshotTest, AFailedSnapshotKeepsItsTarget) {
   snapMode = 0x13;
   const auto dir = MakeTempDir("keep-target");
-  std::filesystem::create_symlink("/dev/null", dir / "null-link.png");
-  ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0600), 0);
-  const bool mayMakeDevices = ::mknod((dir / "device.png").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  ASSERT_TRUE(testnodes::MakeFifo(dir / "fifo.png"));
+  const bool mayMakeDevices = testnodes::MakeNullDevice(dir / "device.png").has_value();
+  std::filesystem::create_symlink(mayMakeDevices ? "device.png" : "fifo.png", dir / "null-link.png");
   WriteBytes(dir / "full.png", "old picture");
   WriteBytes(dir / "full.bin", "old pixels");
   struct Case {
@@ -248,7 +249,6 @@ TEST(SnapshotTest, AFailedSnapshotKeepsItsTarget) {
     EXPECT_NE(run.stderrText.find(c.target), std::string::npos) << run.stderrText;
   }
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "null-link.png"));
-  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
   EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.png"));
   if (mayMakeDevices) {
     EXPECT_TRUE(std::filesystem::is_character_file(dir / "device.png"));

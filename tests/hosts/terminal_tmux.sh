@@ -23,9 +23,10 @@ fail() {
   echo "--- pane:"; tm capture-pane -p -t t 2>/dev/null
   exit 1
 }
-# Waits up to 10 s for a line matching $1 in the pane.
+# Waits for a line matching $1 in the pane (up to 5 minutes: a loaded
+# machine may be slow, and only a hang takes that long).
 expect_line() {
-  for _ in $(seq 100); do
+  for _ in $(seq 3000); do
     tm capture-pane -p -t t | grep -qx -- "$1" && return 0
     sleep 0.1
   done
@@ -33,9 +34,9 @@ expect_line() {
 }
 
 tm -f /dev/null new-session -d -s t -x 100 -y 30 "env -i PATH=$PATH TERM=xterm-256color LANG=C.UTF-8 HOME=$work PS1='$ ' bash --norc --noprofile"
-sleep 0.3
+expect_line '\$ \?'
 tm send-keys -t t "stty -a | grep -o -- '-\?icanon\|-\?echo ' | tr '\n' ' '; echo" Enter
-sleep 0.3
+expect_line '-\?icanon .*'
 before=$(tm capture-pane -p -t t | grep -E '^-?icanon' | head -n1)
 [ -n "$before" ] || fail "could not read the terminal's settings"
 

@@ -46,7 +46,7 @@ start_probe() {
   GLYPHRA_HOST=window "$probe" >"$work/out.txt" 2>"$work/err.txt" &
   app=$!
   wid=""
-  for _ in $(seq 100); do
+  for _ in $(seq "$xvfb_tries"); do
     kill -0 "$app" 2>/dev/null || fail "the probe ended before its window appeared"
     wid=$(xdotool search --onlyvisible --name '^Glyphra: glyphra-probe$' 2>/dev/null | head -n1)
     [ -n "$wid" ] && return
@@ -55,9 +55,9 @@ start_probe() {
   fail "no window titled \"Glyphra: glyphra-probe\""
 }
 
-# Waits up to 10 s for the probe to end; sets status.
+# Waits for the probe to end; sets status.
 wait_probe() {
-  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq "$xvfb_tries"); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$app" 2>/dev/null && fail "the probe still runs after $1"
   wait "$app"
   status=$?
@@ -78,7 +78,7 @@ shot="$work/shot.png"
 expected="1160 720 srgb(0,0,0) srgb(0,0,255) srgb(255,255,255)"
 seen=""
 colours=0
-for _ in $(seq 50); do
+for _ in $(seq "$xvfb_tries"); do
   sleep 0.1
   import -window "$wid" "$shot" 2>/dev/null || continue
   seen=$(identify -format '%w %h %[pixel:p{50,360}] %[pixel:p{580,1}] %[pixel:p{300,362}]' "$shot")

@@ -32,7 +32,7 @@ start_xvfb "$work" 1600x1200x24 || fail "Xvfb did not start"
 # Measures the screenshot until it shows the grid of COLUMNS x ROWS; prints the sizes.
 measure() {
   local mode=$1 cols=$2 rows=$3 result=""
-  for _ in $(seq 40); do
+  for _ in $(seq "$xvfb_tries"); do
     sleep 0.1
     import -window "$wid" "$work/shot.png" 2>/dev/null || continue
     convert "$work/shot.png" -depth 8 "rgb:$work/shot.rgb" || continue
@@ -65,7 +65,7 @@ for setting in integer sharp ""; do
   sizes=$(measure "$mode" 640 480) || fail "GLYPHRA_SCALE=$setting, 640 x 480: $sizes"
   echo "GLYPHRA_SCALE=$setting, 640 x 480: $sizes window pixels a pixel"
   xdotool key space
-  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq "$xvfb_tries"); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   wait "$app" || fail "exit status $? with GLYPHRA_SCALE=$setting"
   app=""
   [ -s "$work/err.txt" ] && fail "standard error with GLYPHRA_SCALE=$setting"

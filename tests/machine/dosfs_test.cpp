@@ -8,6 +8,7 @@
 #include <set>
 
 #include "machine_fixture.h"
+#include "tests/support/special_nodes.h"
 
 namespace {
 
@@ -177,7 +178,11 @@ TEST_F(DosFsTest, SavesThroughSymbolicLinksKeepTheLink) {
   Write("fonts/real.gl1", "old");
   fs::create_symlink("../fonts/real.gl1", root / "work" / "link.gl1");
   fs::create_symlink("../fonts/later.gl1", root / "work" / "dangling.gl1");
-  fs::create_symlink("/dev/null", root / "work" / "null.gl1");
+  // A device node of the test's own, or a FIFO where it may make none.
+  if (!testnodes::MakeNullDevice(root / "fonts" / "null")) {
+    ASSERT_TRUE(testnodes::MakeFifo(root / "fonts" / "null"));
+  }
+  fs::create_symlink("../fonts/null", root / "work" / "null.gl1");
   struct Case {
     const char* dosName;
     bool saved;
@@ -198,7 +203,7 @@ TEST_F(DosFsTest, SavesThroughSymbolicLinksKeepTheLink) {
     }
   }
   for (const char* link : {"link.gl1", "dangling.gl1", "null.gl1"}) EXPECT_TRUE(fs::is_symlink(root / "work" / link));
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_FALSE(fs::is_regular_file(root / "fonts" / "null"));
   std::set<std::string> left;
   for (auto& e : fs::directory_iterator(root / "work")) left.insert(e.path().filename().string());
   EXPECT_EQ(left, (std::set<std::string>{"dangling.gl1", "link.gl1", "null.gl1", "sub"}));
