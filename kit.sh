@@ -50,8 +50,10 @@ test_packages=(
   clang libclang-rt-dev
 )
 # The browser build (./kit.sh web), and the browser that ./kit.sh test runs it in.
+# apt-get source fetches and unpacks the converter's libraries (dpkg-dev,
+# bzip2, xz-utils), built with cmake, make and pkg-config.
 web_packages=(
-  emscripten python3
+  emscripten python3 cmake make pkg-config dpkg-dev bzip2 xz-utils
 )
 # Only for the browser tests, which are skipped without it.
 browser_packages=(
@@ -176,6 +178,7 @@ run_check() {
 run_tests() {
   install_groups run check test web
   install_packages "${browser_packages[@]}" || say "no Chromium: the browser tests will be skipped"
+  enable_debian_sources
   run_suite
   run_sanitized_suite
   run_fuzzers
@@ -197,6 +200,31 @@ run_browser_tests() {
   return "$status"
 }
 
+# The browser build compiles zlib, libpng, FreeType, Brotli and WOFF2 from
+# Debian's source packages (web/build_libraries.sh, run by its CMake), which
+# apt-get source fetches from the deb-src entries of the release this machine
+# runs. A machine that has none gets them once, for the release and its
+# updates on deb.debian.org, beside its own entries.
+enable_debian_sources() {
+  command -v apt-get >/dev/null || return 0
+  if apt-get source --print-uris zlib >/dev/null 2>&1; then return 0; fi
+  local codename
+  codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+  if [ -z "$codename" ]; then
+    say "no VERSION_CODENAME in /etc/os-release: add deb-src entries for this release by hand"
+    exit 1
+  fi
+  say "adding deb-src entries for $codename (/etc/apt/sources.list.d/glyphra-sources.sources)"
+  as_root tee /etc/apt/sources.list.d/glyphra-sources.sources >/dev/null <<SOURCES
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $codename $codename-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update </dev/null
+}
+
 # The nine programs for the browser: one module, built with Debian's
 # emscripten in $web_build/web; with -DGLYPHRA_WEB_TESTS=ON also a module
 # with the test probe and the frame benchmark besides, in $web_build/web-test.
@@ -210,6 +238,7 @@ build_web() {
 
 run_web() {
   install_groups web
+  enable_debian_sources
   build_web
   local port=${GLYPHRA_WEB_PORT:-8022}
   say "the kit in your browser: http://127.0.0.1:$port/ (Ctrl+C ends the server)"

@@ -320,8 +320,10 @@
       button.dataset.file = name;
       button.addEventListener('click', () => download(name));
       item.appendChild(button);
+      if (glyphra.decorateFile) glyphra.decorateFile(item, name);  // convert_page.js
       fileList.appendChild(item);
     }
+    if (glyphra.foldersShown) glyphra.foldersShown();
   }
 
   // A file of the same name in the folder is replaced only when the user
@@ -344,7 +346,8 @@
   }
 
   upload.addEventListener('change', async function () {
-    await uploadFiles(upload.files);
+    // A font of another type is offered for conversion instead (convert_page.js).
+    await uploadFiles([...upload.files].filter(file => !(glyphra.offerConversion && glyphra.offerConversion(file))));
     upload.value = '';
     syncFiles();
   });

@@ -19,6 +19,7 @@ import threading
 PAGE_FILES = {
     "index.html": "text/html; charset=utf-8",
     "page.js": "text/javascript; charset=utf-8",
+    "convert_page.js": "text/javascript; charset=utf-8",
     "kit.js": "text/javascript; charset=utf-8",
     "kit.wasm": "application/wasm",
     "kit.data": "application/octet-stream",

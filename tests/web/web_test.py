@@ -9,6 +9,7 @@ WEB_DIR is build-web/web-test (the page and the module with the test probe,
 built with -DGLYPHRA_WEB_TESTS=ON), NATIVE_BUILD the native build with the
 programs. Exits 77 when there is no Chromium."""
 
+import base64
 import gzip
 import os
 import shutil
@@ -633,6 +634,285 @@ def upload(page, path):
     page.wait_for("%s.includes(%r) && !glyphra.syncing && !glyphra.syncPending" % (LISTED, os.path.basename(path)))
 
 
+
+class ConverterPageTest(unittest.TestCase):
+    """The converter of the module in the page: uploads of other types made
+    into kit fonts, downloads in other types, the web-font preview; each
+    against the native glyphra-convert."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = browser.PageServer(WEB_DIR)
+        cls.downloads = tempfile.mkdtemp(prefix="glyphra-downloads-")
+        cls.browser = browser.Browser(downloads=cls.downloads)
+        cls.work = tempfile.mkdtemp(prefix="glyphra-web-convert-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.close()
+        shutil.rmtree(cls.downloads, ignore_errors=True)
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def native(self, *args):
+        """The native converter run in the work folder; returns what it wrote to the last argument."""
+        subprocess.run([os.path.join(NATIVE, "convert", "glyphra-convert"), *args], cwd=self.work, check=True,
+                       capture_output=True, timeout=120)
+        with open(os.path.join(self.work, args[-1]), "rb") as f:
+            return f.read()
+
+    def source(self, name, origin):
+        """A source font in the work folder: a copy of a system font, X11's 6x13 as BDF, or a kit font
+        written by the native converter."""
+        target = os.path.join(self.work, name)
+        if origin == "pcf2bdf":
+            subprocess.run(["pcf2bdf", "-o", target, "/usr/share/fonts/X11/misc/6x13-ISO8859-1.pcf.gz"],
+                           check=True, capture_output=True)
+        elif origin.startswith("/"):
+            shutil.copy(origin, target)
+        else:
+            self.native(os.path.join(ROOT, "FONTS", origin), name)
+        return target
+
+    def folder_file(self, page, name):
+        return bytes(page.eval("Array.from(FS.readFile('/kit/my-fonts/%s'))" % name))
+
+    def download(self, page, selector, name):
+        """Clicks a button of the page and returns the bytes of the download `name`."""
+        click(page, selector)
+        begun = self.browser.wait_event("Browser.downloadWillBegin")["params"]
+        event = None
+        while True:
+            event = self.browser.wait_event("Browser.downloadProgress")["params"]
+            if event["state"] != "inProgress":
+                break
+        self.assertEqual(begun["suggestedFilename"], name)
+        self.assertEqual(event["state"], "completed")
+        path = os.path.join(self.downloads, name)
+        with open(path, "rb") as f:
+            data = f.read()
+        os.remove(path)
+        return data
+
+    def wait_downloads(self, count):
+        """Until `count` downloads have completed."""
+        done = set()
+        while len(done) < count:
+            event = self.browser.wait_event("Browser.downloadProgress")["params"]
+            if event["state"] == "completed":
+                done.add(event["guid"])
+
+    def test_an_uploaded_font_of_another_type_becomes_the_kit_font_the_native_converter_makes(self):
+        # (source, where it comes from, target, pixel size); DejaVu's cells
+        # are too wide at 16 pixels: the page shows the converter's refusal,
+        # and with cropping allowed makes what the converter makes with
+        # --crop. A kit-made WOFF2 comes back at its own size as it was.
+        # The last one goes into the kit's codes as code page 850 has them.
+        terminus = "/usr/share/consolefonts/Lat15-Terminus16.psf.gz"
+        cases = (("Lat15-Terminus16.psf.gz", terminus, "TERMINUS.FNT", None, None),
+                 ("6x13.bdf", "pcf2bdf", "6X13.GL2", None, None),
+                 ("DejaVuSansMono.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", "DEJAVU.GL1", 16, None),
+                 ("krax16.woff2", "KRAX16.FNT", "KRAXBACK.FNT", None, None),
+                 ("Lat15-Terminus16.psf.gz", terminus, "TERM850.GL1", None, 850))
+        page = self.browser.new_page(*VIEWPORT)
+        page.open(self.server.url)
+        for name, system_file, target, size, code_page in cases:
+            with self.subTest(source=name, code_page=code_page):
+                path = self.source(name, system_file)
+                options = ["--size=%d" % size] if size else []
+                options += ["--codepage=%d" % code_page] if code_page else []
+                offer = '.offer[data-source="%s"]' % name
+                root = page.call("DOM.getDocument")["root"]["nodeId"]
+                node = page.call("DOM.querySelector", nodeId=root, selector="#upload")["nodeId"]
+                page.call("DOM.setFileInputFiles", files=[path], nodeId=node)
+                page.wait_for("document.querySelector('%s') !== null" % offer)
+                stem, kind = os.path.splitext(target)
+                page.eval("""(() => { const o = document.querySelector('%s');
+                    o.querySelector('.target-name').value = '%s'; o.querySelector('.target-type').value = '%s';
+                    const size = o.querySelector('.pixel-size'); if (size) size.value = '%s';
+                    o.querySelector('.code-page').value = '%s'; })()"""
+                          % (offer, stem, kind[1:], size or "", code_page or ""))
+                # An upload is offered, not stored as it is.
+                self.assertNotIn(name, page.eval(LISTED))
+                self.assertEqual(page.eval("document.querySelector('%s .pixel-size') !== null" % offer),
+                                 name.endswith(("ttf", "woff2")))
+                click(page, offer + " .make")
+                if size:
+                    said = page.eval("document.querySelector('%s .messages').textContent" % offer)
+                    self.assertIn("Mit --crop wird trotzdem umgewandelt", said)
+                    self.assertNotIn(target, page.eval(LISTED))
+                    click(page, offer + " .crop")
+                    click(page, offer + " .make")
+                    options.append("--crop")
+                page.wait_for("%s.includes('%s') && !glyphra.syncing && !glyphra.syncPending" % (LISTED, target))
+                self.assertEqual(self.folder_file(page, target), self.native(*options, name, target))
+                # What the converter said stays on the page.
+                if size:
+                    self.assertIn(target + ": Beschnitten", page.eval("document.getElementById('convert-offers').textContent"))
+        with open(os.path.join(ROOT, "FONTS", "KRAX16.FNT"), "rb") as f:
+            self.assertEqual(self.folder_file(page, "KRAXBACK.FNT"), f.read())
+        # A broken file: the converter's error on the page, nothing in the folder.
+        broken = os.path.join(self.work, "broken.bdf")
+        with open(broken, "wb") as f:
+            f.write(b"STARTFONT 2.1\nFONT x\nCHARS 1\nSTARTCHAR A\nBITMAP\nzz\n")
+        root = page.call("DOM.getDocument")["root"]["nodeId"]
+        node = page.call("DOM.querySelector", nodeId=root, selector="#upload")["nodeId"]
+        page.call("DOM.setFileInputFiles", files=[broken], nodeId=node)
+        page.wait_for("document.querySelector('.offer[data-source=\"broken.bdf\"]') !== null")
+        click(page, '.offer[data-source="broken.bdf"] .make')
+        said = page.eval("document.querySelector('.offer[data-source=\"broken.bdf\"] .messages').textContent")
+        self.assertIn("»broken.bdf«", said)
+        self.assertNotIn("BROKEN.FNT", page.eval(LISTED))
+        # The new fonts are kept: a reload lists them.
+        page.open(self.server.url)
+        for _, _, target, _, _ in cases:
+            self.assertIn(target, page.eval(LISTED))
+
+    def test_a_kit_font_downloads_in_each_type_as_the_native_converter_writes_it(self):
+        shutil.copy(os.path.join(ROOT, "FONTS", "KRAX16.FNT"), self.work)
+        page = self.browser.new_page(*VIEWPORT)
+        page.open(self.server.url)
+        page.wait_for("!glyphra.syncing && !glyphra.syncPending")
+        offered = page.eval("[...document.querySelectorAll('select.download-type[data-file=\"KRAX16.FNT\"] option')]"
+                            ".map(o => o.value)")
+        for kind in ("psf", "bdf", "otb", "png", "ttf", "woff2", "GL2", "gfx"):
+            with self.subTest(type=kind):
+                self.assertIn(kind, offered)
+                page.eval("(s => { s.value = '%s'; s.dispatchEvent(new Event('change')); })"
+                          "(document.querySelector('select.download-type[data-file=\"KRAX16.FNT\"]'))" % kind)
+                target = "KRAX16." + ("h" if kind == "gfx" else kind)
+                got = self.download(page, 'button.download-as[data-file="KRAX16.FNT"]', target)
+                self.assertEqual(got, self.native(*(["--to", kind] if kind == "gfx" else []), "KRAX16.FNT", target))
+        # A BMFont: its descriptor and its page.
+        page.eval("(s => { s.value = 'bmfont'; s.dispatchEvent(new Event('change')); })"
+                  "(document.querySelector('select.download-type[data-file=\"KRAX16.FNT\"]'))")
+        click(page, 'button.download-as[data-file="KRAX16.FNT"]')
+        self.wait_downloads(2)
+        self.native("--to", "bmfont", "KRAX16.FNT", "KRAX16.fnt")
+        for name in ("KRAX16.fnt", "KRAX16_0.png"):
+            with open(os.path.join(self.downloads, name), "rb") as f, open(os.path.join(self.work, name), "rb") as g:
+                self.assertEqual(f.read(), g.read(), name)
+        # The preview's button: the TTF and WOFF2, and CSS that uses them at
+        # the native size (in a tab of its own: a browser lets a tab download
+        # several files at once only the first time unless the person allows it).
+        page = self.browser.new_page(*VIEWPORT)
+        page.open(self.server.url)
+        page.wait_for("document.querySelector('.preview[data-file=\"KRAX16.FNT\"].loaded') !== null")
+        click(page, '.preview[data-file="KRAX16.FNT"] .webfont-download')
+        self.wait_downloads(3)
+        for kind in ("ttf", "woff2"):
+            with open(os.path.join(self.downloads, "KRAX16." + kind), "rb") as f:
+                self.assertEqual(f.read(), self.native("KRAX16.FNT", "KRAX16." + kind))
+        with open(os.path.join(self.downloads, "KRAX16.css"), encoding="utf-8") as f:
+            css = f.read()
+        for part in ('@font-face', 'src: url("KRAX16.woff2") format("woff2")', "font-size: 16px",
+                     "line-height: 16px"):
+            self.assertIn(part, css)
+
+    def test_the_preview_draws_the_kit_s_pixels_and_follows_a_save(self):
+        # KRAX16 in the browser from its WOFF2, against the kit's own picture
+        # of each glyph (its PNG sheet: 16 x 16 cells of 8 x 16, a grid
+        # line between them) laid out as the kit draws text, in cells of
+        # width 8 and spacing 1 (an FNT's), at the native size and twice it.
+        self.native(os.path.join(ROOT, "FONTS", "KRAX16.FNT"), "krax16.png")
+        _, sheet_width, sheet = png_gray(os.path.join(self.work, "krax16.png"))
+        page = self.browser.new_page(*VIEWPORT)
+        page.open(self.server.url)
+        row = '.preview[data-file="KRAX16.FNT"]'
+        page.wait_for("document.querySelector('%s.loaded') !== null" % row)
+        text = "Grüße, Welt! 0123 ÄÖÜ"
+        page.eval("(f => { f.value = ''; f.focus(); })(document.getElementById('preview-text'))")
+        page.type(text)
+        codes = text.encode("cp437")
+        for scale in (1, 2):
+            with self.subTest(scale=scale):
+                expected = []
+                for y in range(16 * scale):
+                    for x in range(9 * len(codes) * scale):
+                        code, column = codes[x // (9 * scale)], (x // scale) % 9
+                        sx = 1 + (code % 16) * 9 + column
+                        sy = 1 + (code // 16) * 17 + y // scale
+                        expected.append(column < 8 and sheet[sy * sheet_width + sx] < 128)
+                drawn = self.line_pixels(page, "%s .preview-%dx" % (row, scale), 9 * len(codes) * scale, 16 * scale)
+                wrong = sum(1 for a, b in zip(expected, drawn) if a != b)
+                self.assertEqual(wrong, 0, "%d of %d pixels differ at %dx" % (wrong, len(expected), scale))
+                self.assertGreater(sum(expected), 100)
+        # A save of the font (here: its file changed, and the folder synced,
+        # as after the editor's F2) draws it anew: the first glyph of the
+        # text, cleared, is no longer drawn.
+        page.eval("""(() => { const path = '/kit/my-fonts/KRAX16.FNT'; const bytes = FS.readFile(path);
+            bytes.fill(0, 16 * 'G'.charCodeAt(0), 16 * 'G'.charCodeAt(0) + 16); FS.writeFile(path, bytes);
+            Module.glyphraSyncFiles(); })()""")
+        page.wait_for("!glyphra.syncing && !glyphra.syncPending && document.querySelector('%s.loaded') !== null" % row)
+        drawn = self.line_pixels(page, row + " .preview-1x", 18, 16)
+        self.assertFalse(any(drawn[y * 18 + x] for y in range(16) for x in range(9)))
+        self.assertTrue(any(drawn[y * 18 + x] for y in range(16) for x in range(9, 18)))
+
+    def test_a_font_the_editor_saves_is_previewed_at_once(self):
+        # A new GL2 font "demo", 8 rows high, whose A is one pixel top left,
+        # saved with F2 in the editor of the same tab.
+        square = (106 + 3, 11 + 3)
+        session = Session().key("2").line("demo").line("8").line("3").line("1")
+        session.click(3 + 9 * (65 % 35) + 2, 3 + 21 * (65 // 35) + 2).click(*square).key("Enter").key("F2")
+        page = self.browser.new_page(*VIEWPORT)
+        page.open(self.server.url + "?program=editor")
+        program = PageProgram(page)
+        program.settle()
+        self.assertEqual(page.eval("document.querySelector('.preview[data-file=\"demo.GL2\"]')"), None)
+        program.run(session)
+        row = '.preview[data-file="demo.GL2"]'
+        page.wait_for("document.querySelector('%s.loaded') !== null" % row)
+        page.eval("(f => { f.value = 'A'; f.dispatchEvent(new Event('input')); })(document.getElementById('preview-text'))")
+        for scale in (1, 2):
+            with self.subTest(scale=scale):
+                drawn = self.line_pixels(page, "%s .preview-%dx" % (row, scale), 8 * scale, 8 * scale)
+                dark = {(i % (8 * scale), i // (8 * scale)) for i, d in enumerate(drawn) if d}
+                self.assertEqual(dark, {(x, y) for x in range(scale) for y in range(scale)})
+
+    def test_a_font_written_while_the_folder_syncs_is_kept(self):
+        # A conversion (or an upload) that lands while a sync is under way.
+        page = self.browser.new_page(*VIEWPORT)
+        page.open(self.server.url)
+        page.wait_for("!glyphra.syncing && !glyphra.syncPending")
+        page.eval("""(() => { FS.writeFile('/kit/my-fonts/FIRST.FNT', new Uint8Array(4096)); Module.glyphraSyncFiles();
+            setTimeout(() => { FS.writeFile('/kit/my-fonts/SECOND.FNT', new Uint8Array(4096));
+                               Module.glyphraSyncFiles(); }, 0); })()""")
+        page.wait_for("%s.includes('SECOND.FNT') && !glyphra.syncing && !glyphra.syncPending" % LISTED)
+        page.open(self.server.url)
+        for name in ("FIRST.FNT", "SECOND.FNT"):
+            self.assertIn(name, page.eval(LISTED))
+
+    def line_pixels(self, page, selector, width, height):
+        """Whether each pixel of the first width x height of an element is dark, from a screenshot."""
+        box = page.eval("""(() => { const e = document.querySelector('%s'); e.scrollIntoView();
+            const r = e.getBoundingClientRect(); return [r.left + scrollX, r.top + scrollY]; })()""" % selector)
+        page.eval("new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)))")
+        shot = page.call("Page.captureScreenshot", format="png",
+                         clip={"x": round(box[0]), "y": round(box[1]), "width": width, "height": height, "scale": 1})
+        picture = os.path.join(self.work, "line.png")
+        with open(picture, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        _, picture_width, pixels = png_gray(picture)
+        self.assertEqual(picture_width, width)
+        return [p < 128 for p in pixels]
+
+
+def png_gray(path):
+    """(height, width, one byte a pixel) of a PNG (ImageMagick)."""
+    size = subprocess.run(["convert", path, "-format", "%w %h", "info:"], check=True, capture_output=True).stdout.split()
+    pixels = subprocess.run(["convert", path, "-depth", "8", "gray:-"], check=True, capture_output=True).stdout
+    return int(size[1]), int(size[0]), pixels
+
+
+def click(page, selector):
+    """A real click in the middle of an element of the page."""
+    box = page.eval("""(() => { const e = document.querySelector('%s'); if (!e) return null; e.scrollIntoView();
+        const r = e.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()""" % selector)
+    if box is None:
+        raise AssertionError("no %s on the page" % selector)
+    page.click(*box)
+
+
 def main():
     global WEB_DIR, NATIVE
     if len(sys.argv) < 3:
@@ -642,7 +922,7 @@ def main():
     if browser.find_chromium() is None:
         print("skipped: no chromium (set GLYPHRA_CHROMIUM)")
         return 77
-    for name in ("index.html", "page.js", "kit.js", "kit.wasm", "kit.data"):
+    for name in ("index.html", "page.js", "convert_page.js", "kit.js", "kit.wasm", "kit.data"):
         if not os.path.exists(os.path.join(WEB_DIR, name)):
             print("%s has no %s: build the page first (./kit.sh web)" % (WEB_DIR, name), file=sys.stderr)
             return 1

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The converter compiled for WebAssembly against the libraries of build.sh,
+# The converter compiled for WebAssembly against the libraries of
+# web/build_libraries.sh (build-web/libraries/prefix),
 # run under node, and held against the native converter: every kit font
 # written as each type both write must come out byte for byte the same.
 #
@@ -21,7 +22,7 @@ wait
 lib=$prefix/lib
 # SINGLE_FILE: this emscripten's loader would fetch() a separate .wasm under node.
 em++ -O2 -fexceptions "$work"/obj/*.o "$lib/libfreetype.a" "$lib/libpng16.a" "$lib/libwoff2enc.a" \
-  "$lib/libwoff2common.a" "$lib/libbrotlienc.a" "$lib/libbrotlicommon.a" "$lib/libz.a" \
+  "$lib/libwoff2common.a" "$lib/libbrotlienc.a" "$lib/libbrotlidec.a" "$lib/libbrotlicommon.a" "$lib/libz.a" \
   -sALLOW_MEMORY_GROWTH=1 -sNODERAWFS=1 -sSINGLE_FILE=1 -o "$work/glyphra-convert.js"
 
 failed=0
