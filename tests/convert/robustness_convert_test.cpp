@@ -98,7 +98,9 @@ TEST_F(RobustConvertTest, SourcesAndTargetsThatAreNoFilesAreRefusedAtOnce) {
   fs::copy_file(kKitFonts / "standard.gl1", dir_ / "standard.gl1");
   const bool device = testnodes::MakeNullDevice(dir_ / "null").has_value();
   fs::create_symlink(device ? "null" : "fifo.gl1", dir_ / "null.psf");
-  fs::create_symlink("/dev/zero", dir_ / "zero.fnt");
+  // A link to a device of the test's own folder (to the FIFO where it may make none).
+  const bool zeroDevice = testnodes::MakeZeroDevice(dir_ / "zero").has_value();
+  fs::create_symlink(zeroDevice ? "zero" : "fifo.gl1", dir_ / "zero.fnt");
   const struct {
     const char* args;
     const char* says;

@@ -51,8 +51,16 @@ static void Record(void) {
 
 static int Open(const char* path, int flags, mode_t mode, int (*real)(const char*, int, ...)) {
   if (strcmp(path, "/dev/tty") == 0) {
+    /* The console's output goes to a plain file beside the recorded font, in
+     * the test's own folder, never to a device of the machine. */
+    const char* state = getenv("GLYPHRA_FAKE_CONSOLE");
+    char screen[4096];
+    if (state == NULL || snprintf(screen, sizeof screen, "%s.tty", state) >= (int)sizeof screen) {
+      errno = ENOENT;
+      return -1;
+    }
     MakeFont();
-    consoleFd = real("/dev/null", O_RDWR | (flags & O_CLOEXEC));
+    consoleFd = real(screen, O_RDWR | O_CREAT | O_TRUNC | (flags & O_CLOEXEC), 0600);
     return consoleFd;
   }
   return real(path, flags, mode);

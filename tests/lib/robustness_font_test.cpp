@@ -13,6 +13,7 @@
 #include "lib/text.h"
 #include "base/cp437.h"
 #include "machine/dosfs.h"
+#include "tests/support/special_nodes.h"
 #include "machine/pc.h"
 #include "tests/lib/draw_fixture.h"
 #include "tests/support/bad_fonts.h"
@@ -100,7 +101,9 @@ TEST_F(RobustFontTest, ADirectoryWhereAFontIsExpectedGivesNoFontAndStays) {
 // A FIFO is never opened (it would wait for a writer), nor the device a link names.
 TEST_F(RobustFontTest, AFifoOrADeviceWhereAFontIsExpectedGivesNoFontAndStays) {
   ASSERT_EQ(::mkfifo((dir_ / "FIFO.GL1").c_str(), 0600), 0);
-  fs::create_symlink("/dev/zero", dir_ / "ZERO.FNT");
+  // A link to a device of the test's own folder (to the FIFO where it may make none).
+  const bool zeroDevice = testnodes::MakeZeroDevice(dir_ / "zero").has_value();
+  fs::create_symlink(zeroDevice ? "zero" : "FIFO.GL1", dir_ / "ZERO.FNT");
   EXPECT_EQ(LoadFont(std::string("FIFO")), "");
   EXPECT_EQ(LoadFont(std::string("zero.fnt")), "");
   EXPECT_TRUE(fs::is_fifo(dir_ / "FIFO.GL1"));
