@@ -2,18 +2,17 @@
 // the Linux console, X11 and PNG pictures.
 #include <cerrno>
 #include <cstdio>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "convert/font_info.h"
-#include "convert/options.h"
 #include "base/files/atomic_write.h"
 #include "base/files/error_text.h"
+#include "convert/options.h"
+#include "convert/run_command.h"
 
 namespace {
 
-constexpr int kSuccess = 0, kFailure = 1, kUsage = 2;
+constexpr int kSuccess = convert::kExitSuccess, kFailure = convert::kExitFailure, kUsage = convert::kExitUsage;
 
 void Say(const std::string& line) { std::fprintf(stderr, "glyphra-convert: %s\n", line.c_str()); }
 
@@ -50,21 +49,6 @@ int main(int argc, char** argv) {
     case convert::CommandLine::Action::Info:
       break;
   }
-  try {
-    if (line.action == convert::CommandLine::Action::Info) {
-      for (const std::string& fact : convert::DescribeFont(line.source, line.options)) std::printf("%s\n", fact.c_str());
-      return Printed(kSuccess);
-    }
-    for (const std::string& notice : convert::ConvertFile(line.source, line.target, line.options)) Say(notice);
-  } catch (const convert::ConvertError& error) {
-    Say(error.what());
-    return kFailure;
-  } catch (const std::bad_alloc&) {
-    Say("Der Speicher reicht nicht für diese Umwandlung.");
-    return kFailure;
-  } catch (const std::exception& error) {
-    Say(std::string("Unerwarteter Fehler: ") + error.what());
-    return kFailure;
-  }
-  return Printed(kSuccess);
+  const int status = convert::RunConversion(line, Say, [](const std::string& fact) { std::printf("%s\n", fact.c_str()); });
+  return status == kSuccess ? Printed(status) : status;
 }

@@ -6,14 +6,11 @@
 #include <unistd.h>
 
 #include <climits>
-#include <exception>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "convert/convert.h"
-#include "convert/font_info.h"
 #include "convert/options.h"
+#include "convert/run_command.h"
 
 namespace {
 
@@ -21,7 +18,7 @@ std::string messages;  // the last run's lines, each ending in '\n'
 
 void Say(const std::string& line) { messages += line + "\n"; }
 
-constexpr int kSuccess = 0, kFailure = 1, kUsage = 2;
+constexpr int kSuccess = convert::kExitSuccess, kFailure = convert::kExitFailure, kUsage = convert::kExitUsage;
 
 int Convert(const std::vector<std::string>& args) {
   const convert::CommandLine line = convert::ParseCommandLine(args);
@@ -38,23 +35,7 @@ int Convert(const std::vector<std::string>& args) {
     case convert::CommandLine::Action::Info:
       break;
   }
-  try {
-    if (line.action == convert::CommandLine::Action::Info) {
-      for (const std::string& fact : convert::DescribeFont(line.source, line.options)) Say(fact);
-      return kSuccess;
-    }
-    for (const std::string& notice : convert::ConvertFile(line.source, line.target, line.options)) Say(notice);
-  } catch (const convert::ConvertError& error) {
-    Say(error.what());
-    return kFailure;
-  } catch (const std::bad_alloc&) {
-    Say("Der Speicher reicht nicht für diese Umwandlung.");
-    return kFailure;
-  } catch (const std::exception& error) {
-    Say(std::string("Unerwarteter Fehler: ") + error.what());
-    return kFailure;
-  }
-  return kSuccess;
+  return convert::RunConversion(line, Say, Say);
 }
 
 // What a file name tells of its type, for the page's offers.
