@@ -77,7 +77,7 @@ for sig in TERM HUP INT; do
 done
 echo "headless: SIGTERM, SIGHUP and SIGINT keep the edits"
 
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool import md5sum; do
   command -v "$tool" >/dev/null || { echo "window part skipped: $tool is not installed"; exit 0; }
 done
 start_xvfb "$work" 1024x768x24 || fail "Xvfb did not start"
@@ -102,6 +102,7 @@ point() {
 }
 click() { point "$1" "$2"; xdotool click 1; pause; }
 keys() { for k in "$@"; do xdotool key "$k"; pause 0.1; done; }
+settle() { settled_after "$@" || fail "window: the screen did not change after: $*"; }
 
 for sig in TERM HUP INT; do
   dir="$work/window-$sig"
@@ -113,12 +114,9 @@ for sig in TERM HUP INT; do
   # A click on the menu's text screen, where the cell of B will be: it
   # must not reach the editing screen that the keys open.
   click $(( 3 + 9 * (66 % 35) + 2 )) $(( 3 + 21 * (66 / 35) + 2 ))
-  keys 3 Return Return
-  pause 0.5
-  keys A
-  pause 0.3
-  for c in 0 1 2 3; do click $(( 106 + 9 * c + 3 )) 14; done
-  pause 0.2
+  settle keys 3 Return Return
+  settle keys A
+  for c in 0 1 2 3; do point $(( 106 + 9 * c + 3 )) 14; settle xdotool click 1; done
   kill -s "$sig" "$app"
   wait_app "window SIG$sig"
   expected=$(( 128 + $(kill -l "$sig") ))

@@ -45,26 +45,10 @@ press() { xdotool mousedown 1; pause; }
 release() { xdotool mouseup 1; pause; }
 keys() { for k in "$@"; do xdotool key "$k"; pause 0.1; done; }
 line() { xdotool type --delay 60 "$1"; keys Return; }
-# A click given before a new screen is drawn belongs to the screen before it
-# and is dropped, as a person's would be: every step that changes the screen
-# waits until its picture has changed and stands still.
-shot() { import -window "$window" ppm:- 2>/dev/null | md5sum; }
-settled_after() {
-  local before now again _
-  before=$(shot)
-  "$@"
-  for _ in $(seq "$xvfb_tries"); do
-    now=$(shot)
-    if [ "$now" != "$before" ]; then
-      sleep 0.2; again=$(shot)
-      if [ "$again" = "$now" ]; then sleep 0.2; [ "$(shot)" = "$now" ] && return 0; fi
-    fi
-    sleep 0.1
-  done
-  fail "the screen did not change after: $*"
-}
-cell() { point $(( 3 + 9 * ($1 % 35) + 2 )) $(( 3 + 21 * ($1 / 35) + 2 )); settled_after xdotool click "${2:-1}"; }
-square() { click $(( 106 + 9 * $1 + 3 )) $(( 11 + 9 * $2 + 3 )) "${3:-1}"; }
+# Each step that changes the screen waits for its picture (settled_after).
+settle() { settled_after "$@" || fail "the screen did not change after: $*"; }
+cell() { point $(( 3 + 9 * ($1 % 35) + 2 )) $(( 3 + 21 * ($1 / 35) + 2 )); settle xdotool click "${2:-1}"; }
+square() { point $(( 106 + 9 * $1 + 3 )) $(( 11 + 9 * $2 + 3 )); settle xdotool click "${3:-1}"; }
 to_square() { point $(( 106 + 9 * $1 + 3 )) $(( 11 + 9 * $2 + 3 )); }
 
 point 160 100  # keyboard focus follows the pointer
@@ -78,19 +62,19 @@ pause 0.5
 # A: a dot in the top row, a drag of three squares in the second.
 cell 65; square 0 0
 to_square 0 1; press; to_square 1 1; to_square 2 1; release
-settled_after keys Return
+settle keys Return
 # B: a drag down the first column.
 cell 66; to_square 0 0; press
 for r in 1 2 3; do to_square 0 "$r"; done
-release; settled_after keys Return
+release; settle keys Return
 # !: a square set, cleared with the right button, and its neighbour set.
-cell 33; square 7 7; square 7 7 3; square 6 7; settled_after keys Return
+cell 33; square 7 7; square 7 7 3; square 6 7; settle keys Return
 click 150 188  # the save button
 pause 0.5
 keys 3 Return
 line copy
 pause 0.5
-settled_after keys A; square 0 0 3; square 3 0; keys Return F2
+settle keys A; square 0 0 3; square 3 0; keys Return F2
 pause 0.5
 keys 0
 

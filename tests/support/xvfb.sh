@@ -66,6 +66,30 @@ wait_drawn() {
   return 1
 }
 
+# settled_after CMD... runs CMD (a key or a click that changes the screen),
+# then waits until the picture of $window has changed and stands still, as a
+# person watches the screen before the next step: an input given before the
+# next screen is drawn belongs to the screen before it. Returns 1 when the
+# picture never changes.
+window_shot() { import -window "$window" ppm:- 2>/dev/null | md5sum; }
+settled_after() {
+  local before now _
+  before=$(window_shot)
+  "$@"
+  for _ in $(seq "$xvfb_tries"); do
+    now=$(window_shot)
+    if [ "$now" != "$before" ]; then
+      sleep 0.2
+      if [ "$(window_shot)" = "$now" ]; then
+        sleep 0.2
+        [ "$(window_shot)" = "$now" ] && return 0
+      fi
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
 # xvfb_session makes the work folder $work and an EXIT trap that ends the
 # program under test ($app, when set) and the server ($xvfb_pid, when set)
 # and removes the folder.
