@@ -56,9 +56,10 @@ class PixelBits {
   // Ors `count` (1..64) pixels into pixel `start` on, the first from bit count - 1.
   void OrBits(size_t start, uint64_t bits, int count) {
     const size_t word = start / 64, shift = start % 64;
+    if (word >= words_.size()) return;  // past the last pixel: nothing to set
     const uint64_t aligned = bits << (64 - count);  // the first pixel in bit 63
     words_[word] |= aligned >> shift;
-    if (shift != 0 && shift + size_t(count) > 64) words_[word + 1] |= aligned << (64 - shift);
+    if (shift != 0 && shift + size_t(count) > 64 && word + 1 < words_.size()) words_[word + 1] |= aligned << (64 - shift);
   }
 
   // Ors `count` pixels of `from` from `fromStart` on into pixel `toStart` on.
